@@ -1,0 +1,89 @@
+#include "platform/AssetDatabase.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+AssetDatabase& CurrentAssets() { return Engine::Current().assets(); }
+
+bool AssetDatabase::Exists(const std::string& relative) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(PathOf(relative), ec);
+}
+
+std::shared_ptr<const Json> AssetDatabase::LoadJson(const std::string& relative) {
+  if (auto it = json_.find(relative); it != json_.end()) return it->second;
+  const std::string path = PathOf(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(path + ": cannot open the file");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json parsed;
+  try {
+    parsed = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    throw DataError(path + ": not valid JSON: " + e.what());
+  }
+  auto shared = std::make_shared<const Json>(std::move(parsed));
+  json_[relative] = shared;
+  return shared;
+}
+
+std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  const size_t hash = name.find('#');
+  const std::string fileName = name.substr(0, hash);
+  const std::string relative = "templates/" + fileName + ".json";
+  if (fileName.empty() || fileName.find("..") != std::string::npos || !Exists(relative))
+    return nullptr;
+  auto root = LoadJson(relative);
+  const Json* node = root.get();
+  std::string nodePath = node->is_object() ? node->value("name", fileName) : fileName;
+  if (hash != std::string::npos) {
+    // A child of the template: "Name#Child/Grandchild".
+    const std::string childPath = name.substr(hash + 1);
+    size_t start = 0;
+    while (node && start <= childPath.size()) {
+      const size_t slash = childPath.find('/', start);
+      const std::string part = childPath.substr(start, slash == std::string::npos ? slash : slash - start);
+      const Json* next = nullptr;
+      if (node->contains("children") && (*node)["children"].is_array()) {
+        for (const Json& c : (*node)["children"]) {
+          if (c.is_object() && c.value("name", std::string()) == part) next = &c;
+        }
+      }
+      node = next;
+      nodePath += "/" + part;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    if (!node) return nullptr;
+  }
+  auto tmpl = std::make_shared<const Template>(name, PathOf(relative), root, node, nodePath);
+  templates_[name] = tmpl;
+  return tmpl;
+}
+
+std::shared_ptr<const Template> AssetDatabase::GetTemplate(const std::string& name) {
+  auto t = FindTemplate(name);
+  if (!t) throw DataError(PathOf("templates/" + name.substr(0, name.find('#')) + ".json") +
+                          ": no template named '" + name + "'");
+  return t;
+}
+
+void Codec<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    v = TemplateRef();
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected a template name");
+  auto t = CurrentAssets().FindTemplate(j.get<std::string>());
+  if (!t) ctx.Fail("no template named '" + j.get<std::string>() + "'");
+  v = TemplateRef(std::move(t));
+}
+
+}  // namespace engine

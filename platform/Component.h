@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Base of every component. The engine calls the virtual hooks in the order its frame loop fixes.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  // Whether the created hook has run.
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  // Named timers; the name is a method declared in the type's field list.
+  void Invoke(const std::string& method, float delay);
+  void InvokeRepeating(const std::string& method, float delay, float interval);
+  void CancelInvoke(const std::string& method);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& method) const;
+  bool IsInvoking() const;
+  // Runs a declared method by name; false (and an error line) when there is none.
+  bool SendMessage(const std::string& method);
+
+  // Runs the routine at once up to its first wait; it ends with this component's activity.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+
+  // Components without start or frame hooks (transforms, colliders) stay off the frame lists.
+  virtual bool WantsFrameUpdates() const { return true; }
+
+  // The registered type name, as data files spell it.
+  std::string TypeName() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class SceneBuilder;
+
+  GameObject* gameObject_ = nullptr;  // owner; outlives the component
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool active_ = false;  // activated hook ran and deactivated hook did not yet
+  bool queuedStart_ = false;
+  bool destroying_ = false;
+  int updateIndex_ = -1;
+  int routineCount_ = 0;
+};
+
+// Behaviours are components with scripts; the engine draws no distinction.
+using Behaviour = Component;
+using MonoBehaviour = Component;
+
+}  // namespace engine
+
+#include "platform/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+}  // namespace engine

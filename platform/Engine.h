@@ -1,0 +1,227 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+class Store;
+class AssetDatabase;
+class Template;
+
+// The frame steps at which backends (input, physics, tweens, render) plug in.
+enum class FrameStep { Input, Physics, Tweens, Render, EndOfFrame, Count };
+
+struct EngineOptions {
+  std::string dataDir = "data";
+  // Empty: an in-memory settings store.
+  std::string savePath;
+  bool headless = true;
+  bool editor = false;
+  uint64_t seed = 1;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+struct AsyncOperation {
+  bool isDone = false;
+  float progress = 0;
+};
+
+// One running game: its scenes, clock, timers, routines and backends. The game's static
+// accessors (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  const EngineOptions& options() const { return options_; }
+  Store& store() { return *store_; }
+  AssetDatabase& assets() { return *assets_; }
+
+  // One frame of `realSeconds`; game time advances by that times the time scale (capped).
+  void Frame(float realSeconds);
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  // Runs the quit hooks of every component once.
+  void RunQuitHooks();
+
+  using SystemFn = std::function<void()>;
+  void AddSystem(FrameStep step, SystemFn fn);
+  // A hook run for each fixed step of 0.02 s; the physics backend steps the world there.
+  void SetFixedStep(std::function<void(float)> fn) { fixedStep_ = std::move(fn); }
+  // Lets backends drop their caches when their world goes away.
+  void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+
+  // Scenes.
+  Scene& LoadScene(const std::string& name);  // additive, at once
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  // Scenes the game counts (the scene of objects kept across loads is not among them).
+  int sceneCount() const;
+  Scene* GetSceneAt(int index) const;
+  Scene* GetSceneByName(const std::string& name) const;
+  Scene& activeScene() const;
+  Scene& persistentScene();
+  Scene& CreateScene(const std::string& name);
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  // Objects.
+  GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void Destroy(GameObject& object, float delay);
+  void DestroyImmediate(GameObject& object);
+  void DestroyImmediate(Component& component);
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+      if (found || (!includeInactive && !o.activeInHierarchy())) return;
+      found = o.GetComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return;
+      for (T* c : o.GetComponents<T>()) out.push_back(c);
+    });
+    return out;
+  }
+  // Visits every object of every scene in hierarchy order.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  GameObject* FindByPath(const std::string& path, bool includeInactive = false) const;
+
+  // Clock.
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  int64_t frameCount() const { return frameCount_; }
+  float timeScale = 1;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  int targetFrameRate = -1;
+  int sleepTimeout = -2;  // the system default until the game sets one
+  int screenWidth;
+  int screenHeight;
+
+  // Timers.
+  void Invoke(Component& owner, const std::string& method, float delay, float interval,
+              bool repeat);
+  void CancelInvoke(const Component& owner, const std::string* method);
+  bool IsInvoking(const Component& owner, const std::string* method) const;
+
+  // Routines.
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const Component& owner, RoutineId id);
+  void StopRoutines(Component& owner);
+  size_t routineCount() const { return routines_.size(); }
+
+  // Lifecycle, called by objects and components.
+  void Awaken(GameObject& root);
+  void OnHierarchyActiveChanged(GameObject& root, bool active);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void CreateComponent(Component& c);
+  void ComponentDying(Component& c);
+  void MoveToScene(GameObject& root, Scene& scene);
+
+ private:
+  struct Timer {
+    std::shared_ptr<Handle> owner;
+    Component* component;
+    std::string method;
+    double due;
+    float interval;
+    bool repeat;
+    bool cancelled = false;
+  };
+  struct RoutineEntry {
+    std::shared_ptr<Handle> owner;
+    Component* component;
+    RoutineId id;
+    Routine routine;
+    bool stopped = false;
+  };
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    bool unload;
+    int stage = 0;
+    std::unique_ptr<Scene> building;
+  };
+
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunTimers();
+  void RunRoutines(bool endOfFrame);
+  // Resumes one routine; false when it has finished.
+  bool Step(RoutineEntry& e);
+  bool Ready(const RoutineEntry& e, bool endOfFrame) const;
+  void RunDestruction();
+  void AdvancePendingLoads();
+  void DestroyObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void DeactivateTree(GameObject& o);
+  void TeardownScene(Scene& scene);
+  void RunSystems(FrameStep step);
+  void Compact(std::vector<Component*>& list, bool& dirty);
+
+  EngineOptions options_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // [0]: objects kept across loads
+  std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
+  std::function<void(float)> fixedStep_;
+  std::vector<std::function<void()>> shutdown_;
+  std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
+  bool updateListDirty_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Timer> timers_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;
+  std::vector<PendingLoad> pendingLoads_;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  double fixedAccumulator_ = 0;
+  int64_t frameCount_ = 0;
+  bool quitRequested_ = false;
+  bool quitHooksRan_ = false;
+  bool inFrame_ = false;
+  bool tearingDown_ = false;
+};
+
+// Free functions in the engine's own spelling, for game code.
+GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+void DestroyImmediate(GameObject& object);
+void DestroyImmediate(Component& component);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+constexpr size_t kKeptEntries = 4096;
+
+struct LogState {
+  std::vector<LogEntry> entries;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& s = State();
+  if (s.entries.size() >= kKeptEntries) s.entries.erase(s.entries.begin());
+  s.entries.push_back({level, std::string(message)});
+  if (s.echo) {
+    std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+    std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                 message.data());
+    std::fflush(out);
+  }
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+void Log::Clear() { State().entries.clear(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+bool Log::Contains(LogLevel level, std::string_view fragment) {
+  for (const LogEntry& e : State().entries) {
+    if (e.level == level && e.message.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int Log::Count(LogLevel level) {
+  int n = 0;
+  for (const LogEntry& e : State().entries) n += e.level == level ? 1 : 0;
+  return n;
+}
+
+}  // namespace engine

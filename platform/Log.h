@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string message;
+};
+
+// The engine's log. Lines are printed and kept (the most recent ones) so tests and the state
+// dump can read them.
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  static const std::vector<LogEntry>& Entries();
+  static void Clear();
+  // Whether lines are also printed to the standard streams (tests turn this off).
+  static void SetEcho(bool echo);
+  static bool Contains(LogLevel level, std::string_view fragment);
+  static int Count(LogLevel level);
+};
+
+const char* LevelName(LogLevel level);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "platform/Object.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextInstanceId = 1;
+}
+
+Object::Object() : handle_(std::make_shared<Handle>()), id_(nextInstanceId++) {
+  handle_->object = this;
+}
+
+Object::~Object() { handle_->object = nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+              glm::scale(Matrix4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+  return parent_ ? Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1.0f))
+                 : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+  localPosition_ =
+      parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * EulerToQuat(eulerDegrees));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+  GameObject& self = gameObject();
+  const bool wasActive = self.activeInHierarchy();
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  Scene* scene = self.scene();
+
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  } else if (scene) {
+    scene->RemoveRoot(*this);
+  }
+  parent_ = parent;
+  Engine* engine = Engine::CurrentOrNull();
+  if (parent) {
+    parent->children_.push_back(this);
+    Scene* target = parent->gameObject().scene();
+    if (engine && target && target != scene) {
+      parent_ = nullptr;  // moved as a root, then attached
+      target->AddRoot(*this);
+      engine->MoveToScene(self, *target);
+      target->RemoveRoot(*this);
+      parent_ = parent;
+    }
+  } else if (scene) {
+    scene->AddRoot(*this);
+  }
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+    localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                          ps.z != 0 ? worldScale.z / ps.z : 0);
+  }
+  const bool nowActive = self.activeInHierarchy();
+  if (engine && wasActive != nowActive) engine->OnHierarchyActiveChanged(self, nowActive);
+}
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>* list = nullptr;
+  if (parent_) {
+    list = &parent_->children_;
+  } else if (gameObject().scene()) {
+    list = &gameObject().scene()->roots();
+  }
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    if (Scene* s = gameObject().scene()) {
+      s->RemoveRoot(*this);
+      s->AddRoot(*this, index);
+    }
+    return;
+  }
+  auto& list = parent_->children_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* t = this;
+  size_t start = 0;
+  while (t && start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? slash : slash - start);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_) {
+      if (c->gameObject().name == part) {
+        next = c;
+        break;
+      }
+    }
+    t = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+std::string Transform::Path() const {
+  return parent_ ? parent_->Path() + "/" + gameObject().name : gameObject().name;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "tests/support/TestWorld.h"
+
+namespace testing_support {
+
+engine::EngineOptions TestWorld::Defaults() {
+  engine::EngineOptions o;
+  o.dataDir = POD_TEST_FIXTURES;
+  o.headless = true;
+  o.seed = 7;
+  return o;
+}
+
+void TestWorld::Boot(engine::EngineOptions options) {
+  engine.reset();
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  engine = std::make_unique<engine::Engine>(std::move(options));
+}
+
+void TestWorld::Step(int frames, float seconds) {
+  for (int i = 0; i < frames; ++i) engine->Frame(seconds);
+}
+
+void TestWorld::RunFor(float seconds) {
+  const double end = engine->time() + seconds - 1e-6;
+  while (engine->time() < end) engine->Frame(1.0f / 60.0f);
+}
+
+}  // namespace testing_support

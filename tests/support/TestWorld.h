@@ -1,0 +1,34 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace testing_support {
+
+// A running engine for one test: in-memory store, fixed seed, frames stepped by hand.
+class TestWorld : public ::testing::Test {
+ protected:
+  void SetUp() override { Boot(); }
+  void TearDown() override { engine.reset(); }
+
+  // Starts (or restarts) the engine; `dataDir` defaults to the test fixtures.
+  void Boot(engine::EngineOptions options = Defaults());
+  static engine::EngineOptions Defaults();
+
+  // Runs `frames` frames of `seconds` each.
+  void Step(int frames = 1, float seconds = 1.0f / 60.0f);
+  // Runs frames of 1/60 s until `seconds` of game time have passed.
+  void RunFor(float seconds);
+
+  engine::GameObject& Make(const std::string& name, engine::Transform* parent = nullptr) {
+    return engine->CreateObject(name, parent);
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace testing_support
