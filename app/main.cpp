@@ -1,2 +1,8 @@
-#include "platform/Engine.h"
-int main() { engine::Engine e; e.Frame(0.016f); return 0; }
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+  const ParseResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  return RunGame(*parsed.options);
+}

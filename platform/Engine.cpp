@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/AssetDatabase.h"
@@ -501,6 +502,43 @@ Scene* Engine::GetSceneByName(const std::string& name) const {
     if (scenes_[i]->name() == name) return scenes_[i].get();
   }
   return nullptr;
+}
+
+void Engine::CheckData() {
+  namespace fs = std::filesystem;
+  auto scratch = std::make_unique<Scene>("DataCheck");
+  auto discard = [&] {
+    for (const auto& r : std::vector<Transform*>(scratch->roots())) {
+      DestroyObjectNow(r->gameObject());
+    }
+  };
+  const fs::path root(options_.dataDir);
+  std::vector<std::string> scenes, templates;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root / "scenes", ec)) {
+    if (e.path().extension() == ".json") scenes.push_back(e.path().stem().string());
+  }
+  for (const auto& e : fs::recursive_directory_iterator(root / "templates", ec)) {
+    if (e.path().extension() != ".json") continue;
+    std::string rel = fs::relative(e.path(), root / "templates").replace_extension().generic_string();
+    templates.push_back(rel);
+  }
+  std::sort(scenes.begin(), scenes.end());
+  std::sort(templates.begin(), templates.end());
+  try {
+    for (const auto& name : scenes) {
+      const std::string file = "scenes/" + name + ".json";
+      SceneBuilder::BuildScene(*scratch, *assets_->LoadJson(file), assets_->PathOf(file));
+      discard();
+    }
+    for (const auto& name : templates) {
+      SceneBuilder::BuildTemplate(*assets_->GetTemplate(name), *scratch, nullptr);
+      discard();
+    }
+  } catch (...) {
+    discard();
+    throw;
+  }
 }
 
 Scene& Engine::LoadScene(const std::string& name) {

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace engine {
 
@@ -64,6 +67,10 @@ class Engine {
   void SetFixedStep(std::function<void(float)> fn) { fixedStep_ = std::move(fn); }
   // Lets backends drop their caches when their world goes away.
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+
+  // Builds every scene and template under the data folder once, without running any hook, so
+  // a faulty file stops start-up with its DataError instead of failing in the middle of play.
+  void CheckData();
 
   // Scenes.
   Scene& LoadScene(const std::string& name);  // additive, at once

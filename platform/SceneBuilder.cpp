@@ -148,10 +148,11 @@ struct SceneBuilder::Builder {
   GameObject& BuildFromTemplate(const Template& tmpl, Transform* parent) {
     ReadContext ctx;
     ctx.file = tmpl.file();
-    ctx.objectPath = tmpl.nodePath();
+    const std::string& node = tmpl.nodePath();
+    const size_t cut = node.rfind('/');
+    ctx.objectPath = cut == std::string::npos ? "" : node.substr(0, cut);
     GameObject& root = Build(tmpl.json(), parent, ctx);
-    const std::string rootName = tmpl.json().value("name", std::string());
-    Resolve(ctx, {&root}, rootName);
+    Resolve(ctx, {&root}, node);
     return root;
   }
 
@@ -161,14 +162,15 @@ struct SceneBuilder::Builder {
       GameObject* target = nullptr;
       std::string path = ref.path;
       if (!templateRoot.empty()) {
-        // In a template the first segment is the root's own name.
-        const size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        if (first == templateRoot || first == ".") {
-          Transform* t = slash == std::string::npos
+        // Template paths start at the file's root object. A copy of a child of a template
+        // cannot reach the objects around that child: those references stay empty.
+        if (path == templateRoot || path.rfind(templateRoot + "/", 0) == 0) {
+          Transform* t = path == templateRoot
                              ? &roots[0]->transform()
-                             : roots[0]->transform().Find(path.substr(slash + 1));
+                             : roots[0]->transform().Find(path.substr(templateRoot.size() + 1));
           target = t ? &t->gameObject() : nullptr;
+        } else if (templateRoot.find('/') != std::string::npos) {
+          continue;
         }
       } else {
         const size_t slash = path.find('/');

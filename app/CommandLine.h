@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the player or a test asked for on the command line.
+struct CommandLine {
+  bool headless = false;
+  std::string saveDir;  // empty: the platform's data folder
+  std::string dataDir;  // empty: the data folder next to the program or in the source tree
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  int frames = -1;  // -1: run until quit
+  bool editor = false;
+  std::string scene;  // empty: the boot scene
+  std::string screenshot;
+  std::string script;
+  std::string dumpState;
+  int autoplay = 0;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> options;
+  int exitCode = 0;  // when options is empty: 0 after --help/--version, 2 after a bad argument
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,5 @@
+#include "app/Registration.h"
+
+#include "foundation/RegisterFoundationTypes.h"
+
+void RegisterAllTypes() { RegisterFoundationTypes(); }

@@ -1,0 +1,3 @@
+#include "foundation/RegisterFoundationTypes.h"
+
+void RegisterFoundationTypes() {}

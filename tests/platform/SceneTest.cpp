@@ -1,0 +1,212 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/AssetDatabase.h"
+#include "platform/DataError.h"
+#include "tests/platform/Probe.h"
+#include "tests/support/TestWorld.h"
+
+using probe::Journal;
+using probe::Probe;
+
+namespace {
+
+class SceneTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    probe::RegisterProbeTypes();
+    TestWorld::SetUp();
+    Journal().clear();
+  }
+};
+
+TEST_F(SceneTest, LoadingReadsFieldsResolvesReferencesAndBuildsTemplates) {
+  engine->LoadScene("Arena");
+  engine::GameObject* root = engine->FindByPath("Root");
+  ASSERT_NE(root, nullptr);
+  Probe& p = *root->GetComponent<Probe>();
+  EXPECT_EQ(p.number, 3);
+  EXPECT_FLOAT_EQ(p.speed, 1.5f);
+  EXPECT_EQ(p.offset, engine::Vector3(0, 1, 0));
+  EXPECT_EQ(p.values, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(p.other.Get(), engine->FindByPath("Root/Child"));
+  EXPECT_EQ(p.peer->label, "second");
+  ASSERT_TRUE(p.spawn);
+  EXPECT_EQ(p.spawn.name(), "Thing");
+
+  engine::GameObject* child = engine->FindByPath("Root/Child");
+  EXPECT_EQ(child->tag, "Floor");
+  EXPECT_EQ(child->layer, 5);
+  EXPECT_EQ(child->transform().position(), engine::Vector3(1, 2, 0));
+  EXPECT_EQ(engine->FindByPath("Root/Hidden"), nullptr);
+  EXPECT_NE(engine->FindByPath("Root/Hidden", true), nullptr);
+
+  // The template instance keeps its own references and takes the scene's overrides.
+  engine::GameObject* copy = engine->FindByPath("Copy");
+  ASSERT_NE(copy, nullptr);
+  Probe& cp = *copy->GetComponent<Probe>();
+  EXPECT_EQ(cp.label, "copy");
+  EXPECT_EQ(cp.other.Get(), engine->FindByPath("Copy/Part"));
+  EXPECT_EQ(copy->transform().localScale(), engine::Vector3(2));
+  EXPECT_EQ(copy->transform().Find("Part")->position(), engine::Vector3(5, 2, 0));
+}
+
+TEST_F(SceneTest, AllCreatedAndActivatedHooksRunBeforeAnyStart) {
+  engine->LoadScene("Arena");
+  Step();
+  const auto& j = Journal();
+  const auto firstStart = std::find_if(j.begin(), j.end(), [](const std::string& s) {
+    return s.find(".Start") != std::string::npos;
+  });
+  ASSERT_NE(firstStart, j.end());
+  for (auto it = firstStart; it != j.end(); ++it) {
+    EXPECT_EQ(it->find(".Awake"), std::string::npos) << *it;
+    EXPECT_EQ(it->find(".OnEnable"), std::string::npos) << *it;
+  }
+  EXPECT_EQ(std::count(j.begin(), j.end(), "hidden.Awake"), 0);
+}
+
+TEST_F(SceneTest, InstantiateBuildsAFreshCopyEachTimeAndAChildOnItsOwn) {
+  auto tmpl = engine->assets().GetTemplate("Thing");
+  engine::GameObject& a = engine->Instantiate(*tmpl);
+  engine::GameObject& b = engine->Instantiate(*tmpl);
+  EXPECT_NE(&a, &b);
+  EXPECT_EQ(a.GetComponent<Probe>()->other.Get(), &a.transform().Find("Part")->gameObject());
+  EXPECT_EQ(b.GetComponent<Probe>()->other.Get(), &b.transform().Find("Part")->gameObject());
+
+  engine::GameObject& parent = Make("Parent");
+  parent.transform().SetLocalPosition({10, 0, 0});
+  auto part = engine->assets().GetTemplate("Thing#Part");
+  engine::GameObject& p = engine->Instantiate(*part, &parent.transform());
+  EXPECT_EQ(p.name, "Part");
+  EXPECT_EQ(p.transform().parent(), &parent.transform());
+  EXPECT_EQ(p.transform().position(), engine::Vector3(10, 1, 0));
+  EXPECT_EQ(p.transform().childCount(), 0);
+  EXPECT_EQ(engine->assets().FindTemplate("Thing#Nope"), nullptr);
+  EXPECT_EQ(engine->assets().FindTemplate("../scenes/Arena"), nullptr);
+}
+
+TEST_F(SceneTest, AsyncLoadTakesSeveralFramesAndUnloadRemovesTheScene) {
+  auto op = engine->LoadSceneAsync("Empty");
+  EXPECT_FALSE(op->isDone);
+  Step();
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(engine->FindByPath("Lonely"), nullptr);
+  Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(engine->FindByPath("Lonely"), nullptr);
+  EXPECT_EQ(engine->sceneCount(), 1);
+
+  auto unload = engine->UnloadSceneAsync("Empty");
+  EXPECT_NE(engine->FindByPath("Lonely"), nullptr);
+  Step();
+  EXPECT_TRUE(unload->isDone);
+  EXPECT_EQ(engine->FindByPath("Lonely"), nullptr);
+  EXPECT_EQ(engine->sceneCount(), 0);
+  EXPECT_EQ(Journal().back(), "lonely.OnDestroy");
+}
+
+TEST_F(SceneTest, ObjectsKeptAcrossLoadsSurviveTheirSceneAndDoNotCount) {
+  engine->LoadScene("Empty");
+  engine::GameObject* lonely = engine->FindByPath("Lonely");
+  engine::GameObject::DontDestroyOnLoad(*lonely);
+  EXPECT_EQ(lonely->scene(), &engine->persistentScene());
+  engine->UnloadSceneAsync("Empty");
+  Step();
+  EXPECT_EQ(engine->sceneCount(), 0);
+  EXPECT_EQ(engine->FindByPath("Lonely"), lonely);
+  EXPECT_EQ(engine::FindObjectOfType<Probe>(), lonely->GetComponent<Probe>());
+}
+
+TEST_F(SceneTest, MissingSceneIsReported) {
+  EXPECT_THROW(engine->LoadScene("Nowhere"), engine::DataError);
+  auto op = engine->LoadSceneAsync("Nowhere");
+  EXPECT_TRUE(op->isDone);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Nowhere"));
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseOrTakesTheParentsSpace) {
+  engine::GameObject& a = Make("A");
+  engine::GameObject& b = Make("B");
+  a.transform().SetLocalPosition({1, 0, 0});
+  a.transform().SetLocalScale({2, 2, 2});
+  b.transform().SetLocalPosition({0, 3, 0});
+  b.transform().SetParent(&a.transform(), true);
+  EXPECT_NEAR(glm::distance(b.transform().position(), engine::Vector3(0, 3, 0)), 0, 1e-5f);
+  EXPECT_NEAR(b.transform().localScale().x, 0.5f, 1e-6f);
+  b.transform().SetParent(nullptr, true);
+  b.transform().SetParent(&a.transform(), false);
+  EXPECT_NEAR(glm::distance(b.transform().position(), engine::Vector3(1, 6, 0)), 0, 1e-5f);
+  EXPECT_EQ(engine->FindByPath("A/B"), &b);
+}
+
+// Faulty data files: each must fail with the file, the object path and the field.
+struct BadData {
+  const char* name;
+  const char* json;
+  const char* expected;
+};
+
+class BadDataTest : public SceneTest, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(BadDataTest, NamesTheFileTheObjectAndTheField) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("poddrop-bad-" + std::to_string(getpid()));
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "templates");
+  fs::copy_file(fs::path(POD_TEST_FIXTURES) / "templates/Thing.json", dir / "templates/Thing.json",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "scenes/Bad.json") << GetParam().json;
+  auto options = Defaults();
+  options.dataDir = dir.string();
+  Boot(options);
+  try {
+    engine->LoadScene("Bad");
+    ADD_FAILURE() << "no error for " << GetParam().name;
+  } catch (const engine::DataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Bad.json"), std::string::npos) << what;
+    EXPECT_NE(what.find(GetParam().expected), std::string::npos) << what;
+  }
+  EXPECT_THROW(engine->CheckData(), engine::DataError);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDataTest,
+    ::testing::Values(
+        BadData{"syntax", "{\"objects\": [", "not valid JSON"},
+        BadData{"no objects", "{}", "\"objects\""},
+        BadData{"wrong type",
+                R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","number":"three"}]}]}]})",
+                "object 'A/B': field 'components[0].Probe.number': expected a whole number"},
+        BadData{"unknown field",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","nmber":3}]}]})",
+                "field 'components[0].Probe.nmber': unknown field"},
+        BadData{"unknown type", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                "unknown component type 'Nope'"},
+        BadData{"dangling ref",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"A/Gone"}]}]})",
+                "field 'components[0].Probe.other': no object at path 'A/Gone'"},
+        BadData{"bad vector",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","offset":[1,2]}]}]})",
+                "field 'components[0].Probe.offset': expected an array of 3 numbers"},
+        BadData{"bad list item",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","values":[1,"x"]}]}]})",
+                "field 'components[0].Probe.values[1]'"},
+        BadData{"missing template", R"({"objects":[{"name":"A","template":"Ghost"}]})",
+                "no template named 'Ghost'"},
+        BadData{"missing template field",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","spawn":"Ghost"}]}]})",
+                "field 'components[0].Probe.spawn': no template named 'Ghost'"},
+        BadData{"bad layer", R"({"objects":[{"name":"A","layer":"Nope"}]})", "unknown layer"},
+        BadData{"unknown key", R"({"objects":[{"name":"A","colour":1}]})", "unknown object key"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return n;
+    });
+
+}  // namespace
