@@ -1,0 +1,124 @@
+#include "platform/tween/TweenEngine.h"
+
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<TweenEngine> instance;
+Engine* owner = nullptr;  // non-owning: the engine whose tween step drives `instance`
+}  // namespace
+
+TweenEngine& TweenEngine::Current() {
+  Engine& e = Engine::Current();
+  if (instance && owner == &e) return *instance;
+  instance = std::make_unique<TweenEngine>();
+  owner = &e;
+  e.AddSystem(FrameStep::Tweens, [&e] {
+    if (instance && owner == &e) instance->Step(e.deltaTime(), e.unscaledDeltaTime());
+  });
+  e.AddShutdownHook([&e] {
+    if (!instance || owner != &e) return;
+    // Callbacks may hold the last references to game state: let go of them before the
+    // engine's objects are gone for good.
+    auto dying = std::move(instance);
+    owner = nullptr;
+    dying->KillAll();
+  });
+  return *instance;
+}
+
+TweenEngine* TweenEngine::CurrentOrNull() {
+  Engine* e = Engine::CurrentOrNull();
+  return e && owner == e ? instance.get() : nullptr;
+}
+
+TweenEngine::~TweenEngine() {
+  for (auto& t : tweens_) t->Release();
+  for (auto& s : sequences_) s->Release();
+}
+
+void TweenEngine::Add(std::shared_ptr<Tween> tween) {
+  tweens_.push_back(std::move(tween));
+}
+
+void TweenEngine::Add(std::shared_ptr<Sequence> sequence) {
+  sequences_.push_back(std::move(sequence));
+}
+
+void TweenEngine::Step(float dt, float unscaledDt) {
+  ++serial_;
+  stepping_ = true;
+  // Sequences made before this step start now; their first tweens advance below.
+  const size_t sequenceCount = sequences_.size();
+  for (size_t i = 0; i < sequenceCount; ++i) {
+    Sequence* s = sequences_[i].get();  // kept alive by the list until Compact
+    if (s->TargetDead()) {
+      s->Kill();
+    } else if (!s->started_ && !s->paused_ && !s->killed_) {
+      s->Start();
+    }
+  }
+  // Tweens made by callbacks during this step wait for the next one.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Tween* t = tweens_[i].get();  // kept alive by the list until Compact
+    if (t->finished_ || t->lastStep_ == serial_) continue;
+    if (t->TargetDead()) {
+      t->Kill();
+      continue;
+    }
+    if (t->Frozen() || t->EffectivelyPaused()) continue;
+    t->lastStep_ = serial_;
+    t->Advance(t->ignoreTimeScale_ ? unscaledDt : dt);
+  }
+  stepping_ = false;
+  Compact();
+}
+
+void TweenEngine::Compact() {
+  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) {
+    if (!t->finished_) return false;
+    t->Release();
+    return true;
+  });
+  std::erase_if(sequences_, [](const std::shared_ptr<Sequence>& s) {
+    if (!s->Done()) return false;
+    s->Release();
+    return true;
+  });
+}
+
+void TweenEngine::KillAll() {
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    std::shared_ptr<Sequence> s = sequences_[i];
+    s->Kill();
+  }
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    std::shared_ptr<Tween> t = tweens_[i];
+    t->Kill();
+  }
+  // The lists shrink only at the end of a step: callers up the stack may still be inside one
+  // of these tweens.
+}
+
+int TweenEngine::ActiveCount() const {
+  int n = 0;
+  for (const auto& t : tweens_) n += t->IsActive() ? 1 : 0;
+  return n;
+}
+
+void TweenEngine::ForEachActive(const std::function<void(Tween&)>& fn) const {
+  // Callers may kill or add tweens from `fn`; new ones are not visited.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<Tween> t = tweens_[i];
+    if (t->IsActive()) fn(*t);
+  }
+}
+
+}  // namespace engine
