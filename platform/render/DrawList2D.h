@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/GameObject.h"  // Ref<GameObject> below needs the complete type
 #include "platform/Math.h"
 #include "platform/Ref.h"
 

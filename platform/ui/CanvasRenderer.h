@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/GameObject.h"  // DrawList2D.h needs it complete
+#include "platform/render/DrawList2D.h"
+
+namespace engine {
+
+class Engine;
+
+// Lays out and draws every active canvas into `list` (cleared first): canvases by sorting
+// order, and within one, parents below children and earlier siblings below later ones, each
+// element's colour faded by the canvas groups above it. A 3D object on the "UI" layer without
+// a rect transform (a model shown inside a button) becomes an object command at its place in
+// that order. Pictures and text are rasterised here, and only here.
+void BuildCanvasDrawList(Engine& engine, DrawList2D& list);
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/ui/UiEvent.h"
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+Component* Receiver(const PersistentCall& call) {
+  GameObject* o = call.target.Get();
+  if (!o) return nullptr;
+  for (const auto& c : o->components()) {
+    if (!call.component.empty() && c->TypeName() != call.component) continue;
+    if (TypeRegistry::Global().FindMethod(*c, call.method)) return c.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::string UiEvent::Check(const PersistentCall& call) {
+  if (!call.target) return "its target object is gone";
+  if (call.method.empty()) return "it names no method";
+  if (Receiver(call)) return {};
+  const std::string where = call.target->transform().Path();
+  if (!call.component.empty())
+    return "no component '" + call.component + "' with a method '" + call.method + "' on '" +
+           where + "'";
+  return "no component with a method '" + call.method + "' on '" + where + "'";
+}
+
+void UiEvent::Invoke(const std::string& owner) const {
+  // Copied: a call may change the list (or destroy the owner).
+  const std::vector<PersistentCall> calls = persistent_;
+  const Action<> listeners = listeners_;
+  for (const PersistentCall& call : calls) {
+    Component* c = Receiver(call);
+    if (!c) {
+      Log::Error(owner + ": cannot call '" + call.method + "': " + Check(call));
+      continue;
+    }
+    Ref<Component> alive(c);
+    if (auto fn = TypeRegistry::Global().FindMethod(*c, call.method)) fn(*c);
+  }
+  listeners.Invoke();
+}
+
+}  // namespace engine
