@@ -39,6 +39,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     return result;
   }
   cl.seedGiven = app.count("--seed") > 0;
+  if (cl.headless && !cl.screenshot.empty()) {
+    std::cerr << "poddrop: --screenshot needs a window; leave out --headless\n\n" << app.help();
+    result.exitCode = 2;
+    return result;
+  }
   result.options = cl;
   return result;
 }

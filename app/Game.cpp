@@ -1,18 +1,30 @@
 #include "app/Game.h"
 
-#include <unistd.h>
+#include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Registration.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +52,62 @@ std::string DefaultDataDir() {
   return POD_DATA_DIR;
 }
 
+// The window, its renderer and the frame pacing; absent in a headless run.
+struct Window {
+  std::unique_ptr<engine::Display> display;
+  engine::Renderer* renderer = nullptr;  // owned by the engine's render context
+};
+
+bool OpenWindow(engine::Engine& e, Window& w) {
+  std::string error;
+  w.display = engine::Display::Open(engine::DisplayOptions{}, &error);
+  if (!w.display) {
+    std::fprintf(stderr, "poddrop: cannot open a window: %s (--headless runs without one)\n",
+                 error.c_str());
+    return false;
+  }
+  w.display->SyncScreenSize(e);
+  w.renderer = &engine::InstallRenderer(e, *w.display);
+  if (!w.renderer->Init(&error)) {
+    std::fprintf(stderr, "poddrop: cannot draw in the window: %s\n", error.c_str());
+    return false;
+  }
+  w.renderer->SetOverlayBuilder([&e](engine::DrawList2D& list) { engine::BuildCanvasDrawList(e, list); });
+  return true;
+}
+
+// Runs frames until the game quits or the frame budget is spent. A run with a frame count
+// steps 1/60 s of game time per frame as fast as it can; otherwise frames follow the clock.
+// A script's failure, reported with its line; the run stops with status 2.
+struct ScriptFailure {
+  std::string message;
+};
+
+void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner* script) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; !e.quitRequested(); ++frame) {
+    if (cl.frames >= 0 && frame >= cl.frames) break;
+    if (script && script->BeforeFrame(e) == ScriptRunner::Status::Failed)
+      throw ScriptFailure{script->error()};
+    if (e.quitRequested()) break;
+    float dt = kFrameSeconds;
+    const auto now = Clock::now();
+    if (cl.frames < 0 && w.display && !script) {
+      dt = std::chrono::duration<float>(now - last).count();
+      if (dt <= 0) dt = kFrameSeconds;
+    }
+    last = now;
+    e.Frame(dt);
+    if (w.display && cl.frames < 0 && e.targetFrameRate > 0) {
+      // Vsync normally paces the loop; this keeps it at the target when the driver does not.
+      const auto budget = std::chrono::duration<double>(1.0 / e.targetFrameRate);
+      const auto spent = Clock::now() - now;
+      if (spent < budget * 0.9) std::this_thread::sleep_for(budget * 0.9 - spent);
+    }
+  }
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -65,19 +133,60 @@ int RunGame(const CommandLine& cl) {
     return 1;
   }
 
+  std::unique_ptr<ScriptRunner> script;
+  if (!cl.script.empty()) {
+    std::string error;
+    const auto text = ReadTextFile(cl.script, &error);
+    if (!text) {
+      std::fprintf(stderr, "poddrop: %s\n", error.c_str());
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(*text, cl.script);
+    if (!parsed.error.empty()) {
+      std::fprintf(stderr, "poddrop: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
+  }
+
+  Window window;
   int status = 0;
   try {
     engine->CheckData();
+    if (!cl.headless && !OpenWindow(*engine, window)) return 1;
+    engine::InstallPhysics(*engine);
+    engine::InstallUi(*engine);
+    engine::InstallAudio(*engine, cl.headless);
+    engine::InstallInput(*engine, window.display.get());
+    if (script) script->SetRenderer(window.renderer);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
-    for (int frame = 0; !engine->quitRequested(); ++frame) {
-      if (cl.frames >= 0 && frame >= cl.frames) break;
-      engine->Frame(kFrameSeconds);
+    try {
+      RunFrames(*engine, cl, window, script.get());
+    } catch (const ScriptFailure& f) {
+      std::fprintf(stderr, "poddrop: %s\n", f.message.c_str());
+      status = 2;
+    }
+    if (!cl.screenshot.empty() && window.renderer) {
+      std::string error;
+      if (!window.renderer->SaveScreenshot(cl.screenshot, &error)) {
+        std::fprintf(stderr, "poddrop: cannot write the screenshot %s: %s\n",
+                     cl.screenshot.c_str(), error.c_str());
+        status = 1;
+      }
     }
     engine->RunQuitHooks();
+    if (!cl.dumpState.empty()) {
+      std::string error;
+      if (!WriteStateDump(*engine, cl.dumpState, &error)) {
+        std::fprintf(stderr, "poddrop: %s\n", error.c_str());
+        status = 1;
+      }
+    }
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
     status = 1;
   }
   engine.reset();
+  window.display.reset();
   return status;
 }

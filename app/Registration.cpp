@@ -1,5 +1,19 @@
 #include "app/Registration.h"
 
 #include "foundation/RegisterFoundationTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "sound/RegisterSoundTypes.h"
 
-void RegisterAllTypes() { RegisterFoundationTypes(); }
+void RegisterAllTypes() {
+  engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterInputTypes();
+  RegisterFoundationTypes();
+  RegisterSoundTypes();
+}

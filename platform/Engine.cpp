@@ -145,9 +145,15 @@ void Engine::DisableComponent(Component& c) {
   c.OnDisable();
 }
 
-void Engine::Awaken(GameObject& root) {
+void Engine::Awaken(GameObject& root) { Awaken(std::vector<Ref<GameObject>>{Ref<GameObject>(&root)}); }
+
+void Engine::Awaken(const std::vector<Ref<GameObject>>& roots) {
+  // Every object of the batch counts as loaded before the first hook runs, so a hook that
+  // searches the scene finds objects that come later in it.
   std::vector<Ref<GameObject>> order;
-  PreOrder(root, order);
+  for (const auto& r : roots) {
+    if (r) PreOrder(*r, order);
+  }
   for (auto& o : order) o->loading_ = false;
   for (auto& o : order) {
     if (!o || o->destroying_ || !o->activeInHierarchy()) continue;
@@ -545,10 +551,7 @@ Scene& Engine::LoadScene(const std::string& name) {
   const std::string file = "scenes/" + name + ".json";
   auto json = assets_->LoadJson(file);
   Scene& scene = CreateScene(name);
-  const auto roots = SceneBuilder::BuildScene(scene, *json, assets_->PathOf(file));
-  for (auto& r : roots) {
-    if (r) Awaken(*r);
-  }
+  Awaken(SceneBuilder::BuildScene(scene, *json, assets_->PathOf(file)));
   return scene;
 }
 

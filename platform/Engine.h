@@ -143,6 +143,7 @@ class Engine {
 
   // Lifecycle, called by objects and components.
   void Awaken(GameObject& root);
+  void Awaken(const std::vector<Ref<GameObject>>& roots);
   void OnHierarchyActiveChanged(GameObject& root, bool active);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);

@@ -5,6 +5,7 @@
 
 #include "platform/AssetDatabase.h"
 #include "platform/DataError.h"
+#include "platform/Register.h"
 #include "tests/platform/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -208,5 +209,32 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return n;
     });
+
+}  // namespace
+
+namespace {
+
+// A hook that looks for a later object of its own scene must find it.
+class Seeker : public engine::Component {
+ public:
+  void Awake() override { found = engine::FindObjectOfType<probe::Probe>() != nullptr; }
+  bool found = false;
+};
+
+TEST_F(SceneTest, HooksDuringALoadFindObjectsLaterInTheSameScene) {
+  engine::RegisterType<Seeker>("Seeker");
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("poddrop-seek-" + std::to_string(getpid()));
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/Seek.json")
+      << R"({"objects":[{"name":"A","components":[{"type":"Seeker"}]},
+                        {"name":"B","components":[{"type":"Probe","label":"b"}]}]})";
+  auto options = Defaults();
+  options.dataDir = dir.string();
+  Boot(options);
+  engine->LoadScene("Seek");
+  EXPECT_TRUE(engine->FindByPath("A")->GetComponent<Seeker>()->found);
+  fs::remove_all(dir);
+}
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "app/ScriptRunner.h"
+
+#include "app/StateDump.h"
+#include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+using Kind = ScriptAction::Kind;
+}
+
+ScriptRunner::Status ScriptRunner::Fail(const ScriptAction& a, const std::string& why) {
+  error_ = fileName_ + ":" + std::to_string(a.line) + ": " + why;
+  return Status::Failed;
+}
+
+bool ScriptRunner::ScreenPointOf(engine::Engine& engine, const std::string& path,
+                                 engine::Vector2& out, std::string& why) const {
+  engine::GameObject* o = engine.FindByPath(path);
+  if (!o) {
+    why = "no active object at path '" + path + "'";
+    return false;
+  }
+  if (auto* rect = o->GetComponent<engine::RectTransform>()) {
+    const auto corners = rect->GetWorldCorners();
+    out = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
+    return true;
+  }
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    why = "'" + path + "' is not a UI object and there is no camera to find it on screen";
+    return false;
+  }
+  out = engine::Vector2(camera->WorldToScreenPoint(o->transform().position()));
+  return true;
+}
+
+ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
+  engine::InputSystem* input = engine::CurrentInput();
+  if (releasePending_ && waitUntil_ < 0) {
+    input->Inject({engine::PointerPhase::Up, releaseAt_, 0});
+    releasePending_ = false;
+    return Status::Running;
+  }
+  if (waitUntil_ >= 0) {
+    if (engine.time() + 1e-6 < waitUntil_) return Status::Running;
+    waitUntil_ = -1;
+    if (releasePending_) {
+      input->Inject({engine::PointerPhase::Up, releaseAt_, 0});
+      releasePending_ = false;
+      return Status::Running;
+    }
+  }
+  while (next_ < actions_.size()) {
+    const ScriptAction& a = actions_[next_++];
+    switch (a.kind) {
+      case Kind::Wait:
+        waitUntil_ = engine.time() + a.seconds;
+        return Status::Running;
+      case Kind::Tap:
+      case Kind::Hold: {
+        engine::Vector2 at;
+        std::string why;
+        if (!ScreenPointOf(engine, a.path, at, why)) return Fail(a, why);
+        input->Inject({engine::PointerPhase::Down, at, 0});
+        releasePending_ = true;
+        releaseAt_ = at;
+        if (a.kind == Kind::Hold) waitUntil_ = engine.time() + a.seconds;
+        return Status::Running;
+      }
+      case Kind::Touch: {
+        float scale = 1;
+        if (auto* canvas = engine.FindObjectOfType<engine::Canvas>()) scale = canvas->scaleFactor();
+        const engine::Vector2 at = a.point * scale;
+        input->Inject({engine::PointerPhase::Down, at, 0});
+        releasePending_ = true;
+        releaseAt_ = at;
+        return Status::Running;
+      }
+      case Kind::Screenshot: {
+        if (!renderer_) return Fail(a, "screenshot needs a window; run without --headless");
+        std::string why;
+        if (!renderer_->SaveScreenshot(a.path, &why)) return Fail(a, why);
+        break;
+      }
+      case Kind::Dump: {
+        std::string why;
+        if (!WriteStateDump(engine, a.path, &why)) return Fail(a, why);
+        break;
+      }
+      case Kind::Quit:
+        next_ = actions_.size();
+        engine.RequestQuit();
+        return Status::Done;
+    }
+  }
+  return Status::Done;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+// Plays a script's actions through the same input path as a player, between frames.
+class ScriptRunner {
+ public:
+  ScriptRunner(std::vector<ScriptAction> actions, std::string fileName, engine::Renderer* renderer)
+      : actions_(std::move(actions)), fileName_(std::move(fileName)), renderer_(renderer) {}
+
+  enum class Status { Running, Done, Failed };
+  // Called before every frame; queues input and does the file work of the actions now due.
+  Status BeforeFrame(engine::Engine& engine);
+  const std::string& error() const { return error_; }
+  void SetRenderer(engine::Renderer* renderer) { renderer_ = renderer; }
+
+ private:
+  Status Fail(const ScriptAction& a, const std::string& why);
+  bool ScreenPointOf(engine::Engine& engine, const std::string& path, engine::Vector2& out,
+                     std::string& why) const;
+
+  std::vector<ScriptAction> actions_;
+  std::string fileName_;
+  engine::Renderer* renderer_;  // null when headless
+  size_t next_ = 0;
+  double waitUntil_ = -1;
+  bool releasePending_ = false;
+  engine::Vector2 releaseAt_{};
+  std::string error_;
+};

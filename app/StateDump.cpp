@@ -1,0 +1,78 @@
+#include "app/StateDump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/LevelState.h"
+#include "foundation/PopupManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+
+using nlohmann::json;
+
+namespace {
+
+json StoreSection(engine::Engine& e) {
+  json out = json::object();
+  for (const auto& entry : e.store().All()) {
+    json v;
+    if (const int* i = std::get_if<int>(&entry.value)) {
+      v = {{"type", "int"}, {"value", *i}};
+    } else if (const float* f = std::get_if<float>(&entry.value)) {
+      v = {{"type", "float"}, {"value", *f}};
+    } else {
+      v = {{"type", "string"}, {"value", std::get<std::string>(entry.value)}};
+    }
+    out[entry.key] = v;
+  }
+  return out;
+}
+
+json LogSection() {
+  json out = json::array();
+  for (const auto& line : engine::Log::Entries()) {
+    if (line.level == engine::LogLevel::Info) continue;
+    out.push_back({{"level", engine::LevelName(line.level)}, {"message", line.message}});
+  }
+  return out;
+}
+
+json PopupSection() {
+  json out = json::array();
+  auto* manager = ZintGames::Popup::PopupManager::Instance();
+  if (!manager) return out;
+  for (const auto& p : manager->activePopups) {
+    if (p) out.push_back(p->gameObject().name);
+  }
+  return out;
+}
+
+}  // namespace
+
+json DumpState(engine::Engine& e) {
+  json state;
+  state["store"] = StoreSection(e);
+  state["events"] = json::array();
+  state["log"] = LogSection();
+  state["popups"] = PopupSection();
+  state["level"] = LevelState();
+  state["frame"] = e.frameCount();
+  state["time"] = e.time();
+  return state;
+}
+
+bool WriteStateDump(engine::Engine& e, const std::string& path, std::string* error) {
+  const std::string text = DumpState(e).dump(2) + "\n";
+  if (path == "-") {
+    std::cout << text << std::flush;
+    return true;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << text)) {
+    if (error) *error = "cannot write the state dump " + path;
+    return false;
+  }
+  return true;
+}

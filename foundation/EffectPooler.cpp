@@ -1,0 +1,5 @@
+#include "foundation/EffectPooler.h"
+
+void EffectPooler::Start() {
+  Fill();
+}

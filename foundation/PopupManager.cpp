@@ -1,0 +1,46 @@
+#include "foundation/PopupManager.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace ZintGames::Popup {
+
+void PopupManager::Show(PopupBase& popup, float delay, bool withoutAnimation) {
+  activePopups.emplace_back(&popup);
+  popup.OnClose.Add(this, &PopupManager::Forget);
+  if (withoutAnimation) {
+    ShowInstantly(popup);
+  } else {
+    StartCoroutine(StartAnimation(engine::Ref<PopupBase>(&popup), delay));
+  }
+}
+
+engine::Routine PopupManager::StartAnimation(engine::Ref<PopupBase> popup, float delay) {
+  if (delay > 0) co_await engine::WaitForSeconds{delay};
+  if (!popup) co_return;  // closed or destroyed while it waited
+  Place(*popup);
+  popup->OnPreInit();
+  popup->Show(0.25f);
+}
+
+void PopupManager::ShowInstantly(PopupBase& popup) {
+  Place(popup);
+  popup.transform().SetLocalScale(engine::Vector3(1, 1, 1));
+  popup.OnPreInit();
+  popup.ShowInstantly();
+}
+
+// Active, last child of the layer in the layer's own space, at its centre.
+void PopupManager::Place(PopupBase& popup) {
+  popup.gameObject().SetActive(true);
+  popup.transform().SetParent(parent.Get(), false);
+  popup.transform().SetLocalPosition(engine::Vector3(0, 0, 0));
+}
+
+void PopupManager::Forget(PopupBase& sender) {
+  std::erase_if(activePopups, [&](const engine::Ref<PopupBase>& p) { return p.Get() == &sender; });
+}
+
+}  // namespace ZintGames::Popup

@@ -1,0 +1,5 @@
+#include "foundation/PopupSettings.h"
+
+void PopupSettings::OnSettingsClosed() {
+  Close(0);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "foundation/PopupBase.h"
+
+// The settings window; its controls are laid out in its template.
+class PopupSettings : public ZintGames::Popup::PopupBase {
+ public:
+  template <class F>
+  static void Fields(F& f) {
+    PopupBase::Fields(f);
+    f.Method("OnSettingsClosed", &PopupSettings::OnSettingsClosed);
+  }
+
+  // Bound to the close button.
+  void OnSettingsClosed();
+};

@@ -1,0 +1,16 @@
+#include "foundation/RegisterPoolAndPopupTypes.h"
+
+#include "foundation/EffectPooler.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/PopupBase.h"
+#include "foundation/PopupManager.h"
+#include "foundation/PopupSettings.h"
+#include "platform/Register.h"
+
+void RegisterPoolAndPopupTypes() {
+  engine::RegisterType<ZintGames::ObjectPooler>("ZintGames::ObjectPooler");
+  engine::RegisterType<EffectPooler>("EffectPooler");
+  engine::RegisterType<ZintGames::Popup::PopupBase>("ZintGames::Popup::PopupBase");
+  engine::RegisterType<ZintGames::Popup::PopupManager>("ZintGames::Popup::PopupManager");
+  engine::RegisterType<PopupSettings>("PopupSettings");
+}

@@ -1,0 +1,68 @@
+#include "foundation/UserDataManager.h"
+
+#include "foundation/HapticManager.h"
+#include "platform/Store.h"
+
+UserDataManager* UserDataManager::Instance() {
+  return dynamic_cast<UserDataManager*>(ZintGames::Obsolete::ZintUserDataManager::Instance());
+}
+
+void UserDataManager::SetCurrentLevel(int value) {
+  currentLevel = value;
+  engine::PlayerPrefs::SetInt(CurrentLevelKey, currentLevel);
+}
+
+void UserDataManager::SetChessProgress(int value) {
+  chessProgress = value >= 4 ? 0 : value;
+  engine::PlayerPrefs::SetInt(ChessProgressKey, chessProgress);
+}
+
+int UserDataManager::SelectedBall() {
+  if (!isSelectedBallLoaded) {
+    selectedBall = engine::PlayerPrefs::GetInt(SelectedBallKey, -1);
+    isSelectedBallLoaded = true;
+  }
+  return selectedBall;
+}
+
+void UserDataManager::SetSelectedBall(int value) {
+  selectedBall = value;
+  engine::PlayerPrefs::SetInt(SelectedBallKey, selectedBall);
+}
+
+void UserDataManager::SetIsHapticOn(bool value) {
+  isHapticOn = value;
+  engine::PlayerPrefs::SetInt(HapticKey, isHapticOn ? 1 : 0);
+}
+
+void UserDataManager::SetIsSoundOn(bool value) {
+  isSoundOn = value;
+  engine::PlayerPrefs::SetInt(SoundKey, isSoundOn ? 1 : 0);
+}
+
+std::function<void()>& UserDataManager::SoundSwitchOn() {
+  static std::function<void()> switchOn;
+  return switchOn;
+}
+
+void UserDataManager::SetSoundSwitchOn(std::function<void()> switchOn) {
+  SoundSwitchOn() = std::move(switchOn);
+}
+
+void UserDataManager::Init() {
+  ZintGames::Obsolete::ZintUserDataManager::Init();
+
+  chessProgress = engine::PlayerPrefs::GetInt(ChessProgressKey, 0);
+  currentLevel = engine::PlayerPrefs::GetInt(CurrentLevelKey, 0);
+
+  // Haptics stay off until the player turns them on; any stored value but 1 means off.
+  const int haptic = engine::PlayerPrefs::GetInt(HapticKey, 0);
+  isHapticOn = haptic == 1;
+  ZintGames::Haptic::HapticManager::isDisabled = haptic != 1;
+
+  // Start-up only ever switches the sound manager on; a stored "off" reaches it through the
+  // sound toggle, and until then it keeps its editor value.
+  const int sound = engine::PlayerPrefs::GetInt(SoundKey, 1);
+  isSoundOn = sound == 1;
+  if (sound == 1 && SoundSwitchOn()) SoundSwitchOn()();
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "foundation/ZintUserDataManager.h"
+
+// The game's player data on top of the framework's balance: the level reached, the chest
+// progress, the chosen ball skin and the haptics and sound switches.
+class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
+ public:
+  static inline const std::string CurrentLevelKey = "CurrentLevel";
+  static inline const std::string HapticKey = "HapticKey";
+  static inline const std::string SoundKey = "SoundKey";
+  static inline const std::string ChessProgressKey = "ChessProgressKey";
+
+  const std::string SelectedBallKey = "SelectedBall";
+
+  // The framework singleton seen as the game's manager; null when there is none or it is of
+  // another class.
+  static UserDataManager* Instance();
+
+  template <class F>
+  static void Fields(F& f) {
+    ZintGames::Obsolete::ZintUserDataManager::Fields(f);
+  }
+
+  int CurrentLevel() const { return currentLevel; }
+  void SetCurrentLevel(int value);
+
+  int ChessProgress() const { return chessProgress; }
+  // Four or more wraps to 0: the chest is due every fourth counted win.
+  void SetChessProgress(int value);
+
+  // Loaded from the store on the first read only.
+  int SelectedBall();
+  void SetSelectedBall(int value);
+
+  bool IsHapticOn() const { return isHapticOn; }
+  void SetIsHapticOn(bool value);
+
+  bool IsSoundOn() const { return isSoundOn; }
+  void SetIsSoundOn(bool value);
+
+  // The sound manager lives in a folder built on this one, so that folder hands in how to
+  // switch it on; start-up calls it when the stored sound setting is on.
+  static void SetSoundSwitchOn(std::function<void()> switchOn);
+
+  void Init() override;
+
+ protected:
+  int currentLevel = 0;
+  int selectedBall = -1;
+  bool isSelectedBallLoaded = false;
+  int chessProgress = 0;
+  bool isHapticOn = false;
+  bool isSoundOn = false;
+
+ private:
+  static std::function<void()>& SoundSwitchOn();
+};

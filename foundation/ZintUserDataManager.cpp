@@ -1,0 +1,48 @@
+#include "foundation/ZintUserDataManager.h"
+
+#include "foundation/StoredBalance.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
+
+namespace ZintGames::Obsolete {
+
+std::string ZintUserDataManager::UserVersion() const {
+  return engine::PlayerPrefs::GetString(UserVersionKey, "old_user");
+}
+
+void ZintUserDataManager::SetCurrency(double value) {
+  // NaN and negative zero count as negative too, so the store never holds "-0" or "nan".
+  currency = value > 0 ? value : 0.0;
+  // A fat purse in the editor lets designers try every purchase.
+  if (engine::Application::isEditor()) currency = 99999;
+  engine::PlayerPrefs::SetString(CurrencyKey, StoredBalance::Text(currency));
+  OnCurrencyUpdate.Invoke(currency);
+}
+
+void ZintUserDataManager::SetVisibleCurrency(double value) {
+  visibleCurrency = value;
+  OnVisibleCurrencyUpdate.Invoke(value, false);
+}
+
+void ZintUserDataManager::SetVisibleCurrencyInstant(double value) {
+  visibleCurrency = value;
+  OnVisibleCurrencyUpdate.Invoke(value, true);
+}
+
+void ZintUserDataManager::Init() {
+  MonoSingleton<ZintUserDataManager>::Init();
+
+  isNewUser = engine::PlayerPrefs::GetInt(NewUserKey, 0) == 0;
+  engine::PlayerPrefs::SetInt(NewUserKey, 1);
+  // Written on the first run only, so the stamp keeps naming the version the player started on
+  // through every later update.
+  if (isNewUser) {
+    engine::PlayerPrefs::SetString(UserVersionKey,
+                                   std::string("new_user_") + engine::Application::version());
+  }
+
+  SetCurrency(StoredBalance::Load(CurrencyKey, DefaultCurrency));
+  SetVisibleCurrencyInstant(currency);
+}
+
+}  // namespace ZintGames::Obsolete

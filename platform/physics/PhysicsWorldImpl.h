@@ -1,0 +1,51 @@
+#pragma once
+// Internal to the physics library: the state behind PhysicsWorld.
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e);
+  ~Impl();
+
+  // Applies pending additions, removals and rebuilds.
+  void Flush();
+  void PreStep(float dt);
+  void PostStep();
+
+  physics_detail::Body& NewBody(physics_detail::BodyKind kind);
+  physics_detail::Body& NewRigidbodyBody(Rigidbody& r, std::vector<Ref<Collider>>& adopt);
+  bool OwnerValid(physics_detail::Body& b, std::vector<Ref<Collider>>& homeless);
+  void Place(Collider& c, std::vector<Ref<Collider>>& homeless);
+  void Detach(Collider& c);
+  void RemoveBody(physics_detail::Body& b);
+  void BuildBody(physics_detail::Body& b);
+  bool NeedsRebuild(physics_detail::Body& b, const Vector3& scale) const;
+  void ApplyRigidbody(physics_detail::Body& b, Rigidbody& r, float dt);
+
+  Engine& engine;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
+  std::vector<Ref<Rigidbody>> addedRigidbodies;
+  std::vector<Ref<Collider>> addedColliders;
+  bool dirty = false;
+  uint64_t bodySerial = 0;
+  uint64_t colliderSerial = 0;
+
+  Vector3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  physics_detail::ContactTracker contacts;
+  std::vector<physics_detail::ContactEvent> events;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+void SetAttributes(int msaa) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
+  const auto fail = [&](const std::string& why) -> std::unique_ptr<Display> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot open a window (no display?): ") + SDL_GetError());
+  std::unique_ptr<Display> d(new Display());
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  for (int msaa : {options.msaaSamples, 0}) {
+    SetAttributes(msaa);
+    d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (d->window_) d->context_ = SDL_GL_CreateContext(d->window_);
+    if (d->context_ || msaa == 0) break;
+    if (d->window_) SDL_DestroyWindow(d->window_);
+    d->window_ = nullptr;
+  }
+  if (!d->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  if (!d->context_) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+  if (epoxy_gl_version() < 33)
+    return fail("the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+    Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  return d;
+}
+
+Display::~Display() {
+  alive_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Display::pixelWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int Display::pixelHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+void Display::SyncScreenSize(Engine& engine) const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) {
+    engine.screenWidth = w;
+    engine.screenHeight = h;
+  }
+}
+
+Vector2 Display::WindowToScreen(Vector2 p) const {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+  return Vector2(p.x * sx, static_cast<float>(ph) - p.y * sy);
+}
+
+void Display::Swap() { SDL_GL_SwapWindow(window_); }
+
+std::string Display::Describe() const {
+  const auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return "OpenGL " + str(GL_VERSION) + ", " + str(GL_RENDERER);
+}
+
+}  // namespace engine

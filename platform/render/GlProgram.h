@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// A linked GLSL program. The sources carry no #version line: the header for desktop GL 3.3
+// or OpenGL ES 3.0 is put in front, so one set of shaders serves both.
+class GlProgram {
+ public:
+  GlProgram() = default;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+  ~GlProgram();
+
+  bool Build(const char* name, const char* vertex, const char* fragment, std::string* error);
+  void Release();
+  void Use() const;
+  int Uniform(const char* name) const;
+  unsigned id() const { return id_; }
+
+ private:
+  unsigned id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Fields.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+// Meshes named by data, shared by everyone who names them within one run:
+//   "sphere[:SEGMENTS[:RINGS]]", "icosphere[:SUBDIVISIONS][:flat]", "box",
+//   "roundedbox[:RADIUS[:SEGMENTS]]", "cylinder[:SEGMENTS]", "quad", and "meshes/NAME" for
+//   data/meshes/NAME.json ({"vertices": [[x, y, z], ...], "triangles": [i, ...], and optional
+//   "normals", "uv", "colors"; a triangle faces the way cross(b - a, c - a) points).
+// "outline" names an extruded outline, which a MeshFilter builds from its own points and depth.
+class MeshLibrary {
+ public:
+  struct Spec {
+    enum class Kind { Sphere, Icosphere, Box, RoundedBox, Cylinder, Quad, Outline, File };
+    Kind kind = Kind::Sphere;
+    int segments = 0;  // sphere segments / icosphere subdivisions / rounded-box and cylinder segments
+    int rings = 0;
+    float radius = 0;
+    bool flat = false;
+    std::string file;  // "meshes/NAME"
+  };
+
+  // Reads a mesh name; false, with the reason in `error`, when it names no mesh.
+  static bool Parse(const std::string& name, Spec& spec, std::string& error);
+  // The shared mesh of a name other than "outline"; throws DataError when it names none.
+  static std::shared_ptr<Mesh> Get(const std::string& name);
+  // Reads a mesh file's JSON; faults go through ctx.
+  static Mesh ReadMesh(const Json& json, ReadContext& ctx);
+  static constexpr const char* kNames =
+      "sphere[:SEGMENTS[:RINGS]], icosphere[:N][:flat], box, roundedbox[:RADIUS[:SEGMENTS]], "
+      "cylinder[:SEGMENTS], quad, outline or meshes/NAME";
+
+ private:
+  static Mesh Build(const Spec& spec);
+};
+
+// A mesh named by data (as above, without "outline"), or an object in the mesh-file form.
+template <>
+struct Codec<std::shared_ptr<Mesh>> {
+  static void Read(const Json& j, std::shared_ptr<Mesh>& v, ReadContext& ctx);
+};
+
+}  // namespace engine

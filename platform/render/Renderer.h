@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuCache.h"
+
+namespace engine {
+
+class Camera;
+class Display;
+class Engine;
+class GameObject;
+class Material;
+class MeshRenderer;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int instances = 0;
+  int particles = 0;
+  int overlayCommands = 0;
+};
+
+// Draws a frame into the display: every active camera in depth order (its clear, then opaque
+// meshes batched by mesh and material, transparent meshes back to front, then particles),
+// then the canvas overlay with the 3D objects placed in it, then any screenshot asked for.
+class Renderer {
+ public:
+  explicit Renderer(Display& display);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the buffers; false, with the reason, when the driver
+  // refuses. A renderer that failed draws nothing.
+  bool Init(std::string* error);
+  bool ready() const { return ready_; }
+
+  // Called every frame to fill the canvas layer (the UI installs it).
+  void SetOverlayBuilder(std::function<void(DrawList2D&)> builder) { overlay_ = std::move(builder); }
+  // Writes the next rendered frame to a PNG file; a failure goes to the log.
+  void RequestScreenshot(std::string path);
+  // Renders the current state now and writes it to a PNG file; false, with the reason, when
+  // it cannot.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+  // Reads the drawn frame back: rows from the top, RGBA.
+  bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+
+  // Draws the frame and shows it.
+  void RenderFrame();
+  // Draws the frame without showing it.
+  void Draw();
+
+  const RenderStats& stats() const { return stats_; }
+  const GpuCache& cache() const { return cache_; }
+  // Frees the GPU objects while the context still lives (the engine's shutdown runs it).
+  void Release();
+
+ private:
+  struct Item {
+    GpuMesh* mesh;
+    const Material* material;
+    Matrix4 model;
+    float depth;
+    uint64_t key;
+    bool mirrored;
+  };
+  struct Pass {
+    Matrix4 viewProj;
+    Vector3 cameraPos;
+    Vector3 forward;
+    bool ortho;
+  };
+
+  bool alive() const { return !lifetime_.expired(); }
+  void SetLighting(const GlProgram& program, bool meshProgram);
+  void DrawCamera(Camera& camera);
+  void CollectRenderer(MeshRenderer& r, const Matrix4& view);
+  void CollectTree(GameObject& o, const Matrix4& view);
+  void DrawItems(const Pass& pass);
+  void ApplyMaterial(const Material& m, bool mirrored);
+  void DrawParticles(Camera& camera, const Matrix4& viewProj);
+  void DrawOverlay(int width, int height);
+  void DrawObject3D(GameObject& object, int width, int height);
+
+  Display* display_;  // non-owning; `lifetime_` tells whether it is still open
+  std::weak_ptr<void> lifetime_;
+  bool ready_ = false;
+  GlProgram meshProgram_;
+  GlProgram particleProgram_;
+  GlProgram overlayProgram_;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  unsigned particleVao_ = 0;
+  unsigned particleCorners_ = 0;
+  unsigned particleBuffer_ = 0;
+  size_t particleCapacity_ = 0;
+  unsigned overlayVao_ = 0;
+  unsigned overlayBuffer_ = 0;
+  size_t overlayCapacity_ = 0;
+  unsigned whiteTexture_ = 0;
+  unsigned repeatSampler_ = 0;
+  unsigned clampSampler_ = 0;
+  GpuCache cache_;
+
+  std::function<void(DrawList2D&)> overlay_;
+  DrawList2D overlayList_;
+  std::vector<Item> items_;
+  std::vector<float> instances_;
+  std::vector<float> particleData_;
+  std::vector<Camera*> cameras_;
+  std::vector<std::string> pendingShots_;
+  RenderStats stats_;
+  uint64_t frames_ = 0;
+};
+
+// Renders the engine's frames into the display from now on (in the render step), keeping the
+// engine's screen size equal to the window's. The renderer lives as long as the engine.
+Renderer& InstallRenderer(Engine& engine, Display& display);
+
+// Writes RGBA rows (top row first) as an opaque PNG; false, with the reason, when it cannot.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/RunSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int CountRows(const std::string& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  sqlite3_stmt* st = nullptr;
+  int rows = -1;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    rows = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST(StartupTest, HeadlessRunLeavesASaveFileWithThePrefsTable) {
+  ScratchDir dir("save");
+  const RunResult r = RunGame("--headless --frames 120 --seed 1 --save-dir " + dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_GE(CountRows(dir.path() + "/save.db"), 0);
+}
+
+TEST(StartupTest, ASaveFileOfRandomBytesIsMovedAsideAndTheGameStarts) {
+  ScratchDir dir("corrupt");
+  {
+    std::ofstream out(dir.path() + "/save.db", std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out.put(static_cast<char>((i * 131 + 7) % 256));
+  }
+  const RunResult r = RunGame("--headless --frames 10 --save-dir " + dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("not a readable database"), std::string::npos) << r.output;
+  bool aside = false;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    aside = aside || e.path().filename().string().rfind("save.db.corrupt-", 0) == 0;
+  }
+  EXPECT_TRUE(aside);
+  EXPECT_GE(CountRows(dir.path() + "/save.db"), 0);
+}
+
+TEST(StartupTest, AMalformedTemplateFieldStopsWithFileObjectAndField) {
+  ScratchDir dir("data");
+  fs::copy(POD_DATA, dir.path() + "/data", fs::copy_options::recursive);
+  const std::string bad = dir.path() + "/data/templates/Broken.json";
+  std::ofstream(bad) << R"({"name": "Broken", "children": [{"name": "Inner", "components": [
+      {"type": "ZintGames::LoadingManager", "LoadAsync": "yes"}]}]})";
+  ScratchDir save("save");
+  const RunResult r =
+      RunGame("--headless --frames 5 --data " + dir.path() + "/data --save-dir " + save.path());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Broken/Inner"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("LoadAsync"), std::string::npos) << r.output;
+}
+
+struct BadArgs {
+  const char* args;
+  const char* reason;
+};
+
+class BadArgumentTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadArgumentTest, PrintsTheReasonAndTheUsageWithStatusTwo) {
+  const RunResult r = RunGame(GetParam().args);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(GetParam().reason), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;  // the usage
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentTest,
+                         ::testing::Values(BadArgs{"--frames many", "frames"},
+                                           BadArgs{"--bogus", "bogus"},
+                                           BadArgs{"--seed -3", "seed"},
+                                           BadArgs{"--headless --screenshot x.png", "window"}));
+
+TEST(StartupTest, VersionAndHelp) {
+  const RunResult v = RunGame("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_NE(v.output.find("0."), std::string::npos);
+  const RunResult h = RunGame("--help");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_NE(h.output.find("--save-dir"), std::string::npos);
+}
+
+}  // namespace

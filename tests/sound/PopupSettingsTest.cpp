@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/HapticButton.h"
+#include "foundation/HapticManager.h"
+#include "foundation/PopupManager.h"
+#include "foundation/PopupSettings.h"
+#include "foundation/RegisterFeedbackTypes.h"
+#include "foundation/RegisterPoolAndPopupTypes.h"
+#include "foundation/RegisterUserDataTypes.h"
+#include "foundation/UserDataManager.h"
+#include "platform/AssetDatabase.h"
+#include "platform/GameObject.h"
+#include "platform/Store.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "sound/RegisterSoundTypes.h"
+#include "sound/SoundManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using ZintGames::Haptic::HapticManager;
+
+// The settings popup from the game's own template, opened on the game's popup layer and used
+// through taps, as a player would.
+class PopupSettingsTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    engine::EngineOptions o = Defaults();
+    o.dataDir = POD_TEST_DATA_DIR;
+    Boot(o);
+    RegisterUserDataTypes();
+    RegisterFeedbackTypes();
+    RegisterPoolAndPopupTypes();
+    RegisterSoundTypes();
+    events = &engine::InstallUi(*engine);
+    engine::InstallAudio(*engine, true);
+    HapticManager::isDisabled = false;
+
+    Instantiate("managers/UserDataManager");
+    sound = &Instantiate("managers/SoundManager").GetComponent<SoundManager>()->gameObject();
+    engine::GameObject& canvas = Make("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine->Instantiate(*engine->assets().GetTemplate("ui/PopupLayer"), &canvas.transform());
+  }
+  void TearDown() override {
+    HapticManager::isDisabled = false;
+    TestWorld::TearDown();
+  }
+
+  engine::GameObject& Instantiate(const std::string& name) {
+    return engine->Instantiate(*engine->assets().GetTemplate(name));
+  }
+  PopupSettings& Open() {
+    auto& popup = *Instantiate("popups/PopupSettings").GetComponent<PopupSettings>();
+    ZintGames::Popup::PopupManager::Instance()->Show(popup, 0, false);
+    RunFor(0.3f);
+    return popup;
+  }
+  // Taps the middle of an element of the popup, in screen pixels.
+  void Tap(const std::string& path) {
+    engine::GameObject* o = engine->FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    const auto corners = o->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 centre((corners[0].x + corners[2].x) / 2,
+                                 (corners[0].y + corners[2].y) / 2);
+    events->PointerDown(centre, 0);
+    events->PointerUp(centre, 0);
+    Step();
+  }
+  engine::Color IconColour(const std::string& row) {
+    return engine->FindByPath(kPanel + row + "/Icon")->GetComponent<engine::Image>()->color();
+  }
+
+  static inline const std::string kPanel = "Canvas/PopupLayer/PopupSettings/Panel/";
+  engine::EventSystem* events = nullptr;
+  engine::GameObject* sound = nullptr;
+};
+
+TEST_F(PopupSettingsTest, ShowsItsTitleAndTheStoredSettingsOnItsToggles) {
+  Open();
+  auto* title = engine->FindByPath(kPanel + "Title")->GetComponent<engine::Label>();
+  EXPECT_EQ(title->text(), "SETTINGS");
+  EXPECT_EQ(title->fontStyle(), engine::FontStyle::Bold);
+  // Nothing stored: sound on (yellow), haptics off (grey).
+  EXPECT_EQ(IconColour("Sound"), engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1));
+  EXPECT_EQ(IconColour("Haptic"), engine::Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_TRUE(sound->GetComponent<SoundManager>()->isSoundOn);
+  EXPECT_TRUE(HapticManager::isDisabled);
+}
+
+TEST_F(PopupSettingsTest, TappingTheTogglesStoresAndShowsTheNewSettings) {
+  Open();
+  Tap(kPanel + "Sound");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundKey", -1), 0);
+  EXPECT_EQ(IconColour("Sound"), engine::Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_FALSE(sound->GetComponent<SoundManager>()->isSoundOn);
+
+  Tap(kPanel + "Haptic");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("HapticKey", -1), 1);
+  EXPECT_EQ(IconColour("Haptic"), engine::Color(1, 0, 0, 1));
+  EXPECT_FALSE(HapticManager::isDisabled);
+}
+
+TEST_F(PopupSettingsTest, TheCloseButtonClosesThePopupOnce) {
+  PopupSettings& popup = Open();
+  engine::Ref<PopupSettings> ref(&popup);
+  int closed = 0;
+  popup.OnClose.AddListener(nullptr, [&](ZintGames::Popup::PopupBase&) { ++closed; });
+  Tap(kPanel + "Close");
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(ZintGames::Popup::PopupManager::Instance()->activePopups.empty());
+}
+
+}  // namespace
