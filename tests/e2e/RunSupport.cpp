@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 
-RunResult RunGame(const std::string& arguments) {
+RunResult RunGame(const std::string& arguments) { return RunGameWith("", arguments); }
+
+RunResult RunGameWith(const std::string& wrapper, const std::string& arguments) {
   RunResult r;
-  const std::string command = std::string(POD_BINARY) + " " + arguments + " 2>&1 </dev/null";
+  const std::string command =
+      wrapper + " " + std::string(POD_BINARY) + " " + arguments + " 2>&1 </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf;

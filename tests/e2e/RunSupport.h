@@ -9,6 +9,8 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& arguments);
+// The same, with the program started through a wrapper command (such as xvfb-run).
+RunResult RunGameWith(const std::string& wrapper, const std::string& arguments);
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class ScratchDir {
  public:

@@ -13,6 +13,9 @@ struct ScriptCase {
   const char* expected;  // in the output, with the line number
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptErrorTest : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptErrorTest, StopsWithTheLineAndTheReason) {

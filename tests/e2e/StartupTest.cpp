@@ -67,6 +67,9 @@ struct BadArgs {
   const char* reason;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.args; }
+
 class BadArgumentTest : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadArgumentTest, PrintsTheReasonAndTheUsageWithStatusTwo) {
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentTest,
                          ::testing::Values(BadArgs{"--frames many", "frames"},
                                            BadArgs{"--bogus", "bogus"},
                                            BadArgs{"--seed -3", "seed"},
-                                           BadArgs{"--headless --screenshot x.png", "window"}));
+                                           BadArgs{"--headless --screenshot x.png", "window"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(StartupTest, VersionAndHelp) {
   const RunResult v = RunGame("--version");
@@ -89,6 +93,52 @@ TEST(StartupTest, VersionAndHelp) {
   const RunResult h = RunGame("--help");
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.output.find("--save-dir"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Query(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const auto* t = sqlite3_column_text(st, c);
+        out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
+      }
+      out += "\n";
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST(PlayerDataRunTest, FirstRunStampsTheVersionAndLaterRunsKeepIt) {
+  ScratchDir dir("stamp");
+  const std::string db = dir.path() + "/save.db";
+  ASSERT_EQ(RunGame("--headless --frames 30 --save-dir " + dir.path()).status, 0);
+  std::string version = RunGame("--version").output;
+  while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+  const std::string expected = "IsNewUser|int|1\nUserVersionKey|string|new_user_" + version + "\n";
+  const std::string sql =
+      "SELECT key, type, value FROM prefs WHERE key IN ('IsNewUser','UserVersionKey') ORDER BY key";
+  EXPECT_EQ(Query(db, sql), expected);
+  ASSERT_EQ(RunGame("--headless --frames 30 --save-dir " + dir.path()).status, 0);
+  EXPECT_EQ(Query(db, sql), expected);
+}
+
+TEST(PlayerDataRunTest, ALegacyIntegerBalanceComesOutAsText) {
+  ScratchDir dir("legacy");
+  const std::string db = dir.path() + "/save.db";
+  ASSERT_EQ(RunGame("--headless --frames 5 --save-dir " + dir.path()).status, 0);
+  Query(db, "UPDATE prefs SET type = 'int', value = 250 WHERE key = 'CurrencyKey'");
+  ASSERT_EQ(RunGame("--headless --frames 5 --save-dir " + dir.path()).status, 0);
+  EXPECT_EQ(Query(db, "SELECT type, value FROM prefs WHERE key = 'CurrencyKey'"), "string|250\n");
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ struct BadData {
   const char* expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
+
 class BadDataTest : public SceneTest, public ::testing::WithParamInterface<BadData> {};
 
 TEST_P(BadDataTest, NamesTheFileTheObjectAndTheField) {
