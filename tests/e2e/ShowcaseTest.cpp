@@ -15,7 +15,11 @@ TEST(ShowcaseTest, ScreenshotOfTheShowcaseIsNotBlank) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   ScratchDir dir("showcase");
   const std::string png = dir.path() + "/shot.png";
-  const RunResult r = RunGameWith("xvfb-run -a -s \"-screen 0 1280x1024x24\"",
+  // The software GL driver keeps allocations in code it unloads before exit, where the leak
+  // check cannot name them; the headless tests keep the leak check for our own code.
+  const RunResult r = RunGameWith(
+      "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 "
+      "xvfb-run -a -s \"-screen 0 1280x1024x24\"",
                                   "--scene Showcase --frames 120 --seed 3 --save-dir " +
                                       dir.path() + " --screenshot " + png);
   ASSERT_EQ(r.status, 0) << r.output;
