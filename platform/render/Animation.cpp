@@ -29,7 +29,9 @@ void Animation::OnEnable() {
   if (playAutomatically_ && !defaultClip_.empty()) Play();
 }
 
-void Animation::OnDisable() { Stop(); }
+void Animation::OnDisable() {
+  Stop();
+}
 
 void Animation::Update() {
   if (!playing_) return;
@@ -67,7 +69,8 @@ bool Animation::Play(const std::string& name) {
     if (c && c->name == name) found = c;
   }
   if (!found) {
-    Log::Warning("The animation state " + name + " could not be played because it couldn't be found!");
+    Log::Warning("The animation state " + name +
+                 " could not be played because it couldn't be found!");
     return false;
   }
   playing_ = std::move(found);
@@ -91,7 +94,9 @@ void Animation::Stop(const std::string& name) {
   if (IsPlaying(name)) Stop();
 }
 
-bool Animation::IsPlaying(const std::string& name) const { return playing_ && playing_->name == name; }
+bool Animation::IsPlaying(const std::string& name) const {
+  return playing_ && playing_->name == name;
+}
 
 void Animation::Apply(float t) {
   for (size_t i = 0; i < playing_->curves.size() && i < targets_.size(); ++i) {

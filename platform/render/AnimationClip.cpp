@@ -35,7 +35,8 @@ std::string AnimationClip::Problem() const {
     if (c.keys.empty()) return at + ": a curve needs at least one key";
     for (size_t k = 0; k < c.keys.size(); ++k) {
       const float t = c.keys[k].time;
-      if (!std::isfinite(t) || t < 0) return at + ": key " + std::to_string(k) + " has a time below 0";
+      if (!std::isfinite(t) || t < 0)
+        return at + ": key " + std::to_string(k) + " has a time below 0";
       if (k > 0 && !(t > c.keys[k - 1].time))
         return at + ": key times must rise (key " + std::to_string(k) + " does not)";
     }

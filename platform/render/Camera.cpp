@@ -44,7 +44,9 @@ void Codec<LayerBits>::Read(const Json& j, LayerBits& v, ReadContext& ctx) {
   v.value = bits;
 }
 
-void Camera::OnEnable() { RenderContext::Of(Engine::Current()).cameras.Add(this); }
+void Camera::OnEnable() {
+  RenderContext::Of(Engine::Current()).cameras.Add(this);
+}
 
 void Camera::OnDisable() {
   if (Engine* e = Engine::CurrentOrNull()) {
@@ -75,9 +77,11 @@ void Camera::CheckData(ReadContext& ctx) const {
     FieldScope scope(ctx, field);
     ctx.Fail(why);
   };
-  if (!(fieldOfView_ > 0 && fieldOfView_ < 180)) fail("fieldOfView", "expected degrees between 0 and 180");
+  if (!(fieldOfView_ > 0 && fieldOfView_ < 180))
+    fail("fieldOfView", "expected degrees between 0 and 180");
   if (!(near_ > 0)) fail("nearClipPlane", "expected a distance greater than 0");
-  if (!(far_ > near_) || !std::isfinite(far_)) fail("farClipPlane", "expected a distance beyond the near plane");
+  if (!(far_ > near_) || !std::isfinite(far_))
+    fail("farClipPlane", "expected a distance beyond the near plane");
   if (!(orthographicSize_ > 0)) fail("orthographicSize", "expected a size greater than 0");
   if (!(rect_.z > 0 && rect_.w > 0)) fail("rect", "expected a width and height greater than 0");
 }
@@ -86,7 +90,8 @@ Vector4 Camera::pixelRect() const {
   const Engine& e = Engine::Current();
   const float w = static_cast<float>(std::max(e.screenWidth, 1));
   const float h = static_cast<float>(std::max(e.screenHeight, 1));
-  return Vector4(rect_.x * w, rect_.y * h, std::max(rect_.z * w, 1.0f), std::max(rect_.w * h, 1.0f));
+  return Vector4(rect_.x * w, rect_.y * h, std::max(rect_.z * w, 1.0f),
+                 std::max(rect_.w * h, 1.0f));
 }
 
 float Camera::aspect() const {

@@ -47,10 +47,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     d->window_ = nullptr;
   }
   if (!d->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
-  if (!d->context_) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!d->context_)
+    return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   if (epoxy_gl_version() < 33)
-    return fail("the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
+    return fail("the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) +
+                "." + std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
     Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
   return d;
@@ -93,7 +94,9 @@ Vector2 Display::WindowToScreen(Vector2 p) const {
   return Vector2(p.x * sx, static_cast<float>(ph) - p.y * sy);
 }
 
-void Display::Swap() { SDL_GL_SwapWindow(window_); }
+void Display::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 std::string Display::Describe() const {
   const auto str = [](GLenum e) {

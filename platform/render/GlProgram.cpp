@@ -37,14 +37,17 @@ GLuint Compile(GLenum kind, const char* source, std::string* error, const char* 
 
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+  Release();
+}
 
 void GlProgram::Release() {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
 }
 
-bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, std::string* error) {
+bool GlProgram::Build(const char* name, const char* vertex, const char* fragment,
+                      std::string* error) {
   Release();
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error, name);
   if (!vs) return false;
@@ -73,8 +76,12 @@ bool GlProgram::Build(const char* name, const char* vertex, const char* fragment
   return true;
 }
 
-void GlProgram::Use() const { glUseProgram(id_); }
+void GlProgram::Use() const {
+  glUseProgram(id_);
+}
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::Uniform(const char* name) const {
+  return glGetUniformLocation(id_, name);
+}
 
 }  // namespace engine

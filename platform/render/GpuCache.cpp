@@ -39,7 +39,8 @@ void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
     const Vector3 nn = hasNormals ? m.normals[i] : Vector3(0, 1, 0);
     const Vector2 uv = hasUv ? m.uv[i] : Vector2(0);
     const Color c = hasColors ? m.colors[i] : Color(1);
-    const float data[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.x, c.y, c.z, c.w};
+    const float data[kFloatsPerVertex] = {p.x,  p.y,  p.z, nn.x, nn.y, nn.z,
+                                          uv.x, uv.y, c.x, c.y,  c.z,  c.w};
     std::copy(data, data + kFloatsPerVertex, v);
   }
   // Indices past the vertex list would read outside the buffer; such triangles are dropped.

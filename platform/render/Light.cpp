@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Light::OnEnable() { RenderContext::Of(Engine::Current()).lights.Add(this); }
+void Light::OnEnable() {
+  RenderContext::Of(Engine::Current()).lights.Add(this);
+}
 
 void Light::OnDisable() {
   if (Engine* e = Engine::CurrentOrNull()) {
@@ -19,6 +21,8 @@ Light* Light::main() {
   return rc && !rc->lights.empty() ? rc->lights.items().front() : nullptr;
 }
 
-Vector3 Light::direction() const { return glm::normalize(transform().rotation() * Vector3(0, 0, 1)); }
+Vector3 Light::direction() const {
+  return glm::normalize(transform().rotation() * Vector3(0, 0, 1));
+}
 
 }  // namespace engine

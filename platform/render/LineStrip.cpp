@@ -102,7 +102,8 @@ void LineStrip::Rebuild() {
   if (!mesh_ || points_.size() < 2) return;
   const LinePoint& a = points_.front();
   const LinePoint& b = points_.back();
-  MeshGenerator::StripInto(*mesh_, a.position, b.position, a.size * width_, b.size * width_, uvScale_);
+  MeshGenerator::StripInto(*mesh_, a.position, b.position, a.size * width_, b.size * width_,
+                           uvScale_);
 }
 
 }  // namespace engine

@@ -70,7 +70,8 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name) {
   ReadContext ctx;
   ctx.file = assets.PathOf(path + ".json");
   ctx.objectPath = path;
-  if (path.find("..") != std::string::npos) ctx.Fail("a material path may not leave the data folder");
+  if (path.find("..") != std::string::npos)
+    ctx.Fail("a material path may not leave the data folder");
   auto json = assets.LoadJson(path + ".json");
   auto material = std::make_shared<Material>();
   material->SetName(path.substr(path.rfind('/') + 1));

@@ -34,7 +34,8 @@ bool MeshFilter::Resolve(std::string* error, const char** field) {
     auto m = std::make_shared<Mesh>(MeshGenerator::Extrude(points_, depth_, &why, smoothAngle_));
     if (m->vertices.empty()) {
       // Extrude checks the points before the depth; name the field its message is about.
-      if (field) *field = points_.size() >= 3 && !(depth_ > 0 && std::isfinite(depth_)) ? "depth" : "points";
+      if (field)
+        *field = points_.size() >= 3 && !(depth_ > 0 && std::isfinite(depth_)) ? "depth" : "points";
       if (error) *error = why;
       return false;
     }

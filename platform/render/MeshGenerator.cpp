@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kPi = glm::pi<float>();
 
-uint32_t Index(size_t i) { return static_cast<uint32_t>(i); }
+uint32_t Index(size_t i) {
+  return static_cast<uint32_t>(i);
+}
 
 void AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
   m.vertices.push_back(p);
@@ -35,7 +37,9 @@ float SignedArea(std::span<const Vector2> p) {
   return a * 0.5f;
 }
 
-float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(Vector2 a, Vector2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
   const float d1 = Cross2(b - a, c - a);
@@ -119,7 +123,8 @@ Mesh MeshGenerator::UvSphere(int segments, int rings, float radius) {
     const float phi = kPi * static_cast<float>(i) / static_cast<float>(rings);
     for (int j = 0; j <= segments; ++j) {
       const float theta = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
-      const Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      const Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                      std::sin(phi) * std::sin(theta));
       AddVertex(m, n * radius, n,
                 Vector2(static_cast<float>(j) / static_cast<float>(segments),
                         static_cast<float>(i) / static_cast<float>(rings)));
@@ -144,9 +149,9 @@ Mesh MeshGenerator::Icosphere(int subdivisions, bool flat, float radius) {
                             {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
                             {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
   for (Vector3& p : v) p = glm::normalize(p);
-  std::vector<uint32_t> f = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
-                             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3,
-                             6, 8,  3, 8, 9,  4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+  std::vector<uint32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                             6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
   for (int s = 0; s < subdivisions; ++s) {
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> mid;
     const auto midpoint = [&](uint32_t a, uint32_t b) {
@@ -167,7 +172,8 @@ Mesh MeshGenerator::Icosphere(int subdivisions, bool flat, float radius) {
   Mesh m;
   m.name = flat ? "icosphere-flat" : "icosphere";
   for (const Vector3& n : v) {
-    const Vector2 uv(0.5f + std::atan2(n.z, n.x) / (2 * kPi), std::acos(std::clamp(n.y, -1.f, 1.f)) / kPi);
+    const Vector2 uv(0.5f + std::atan2(n.z, n.x) / (2 * kPi),
+                     std::acos(std::clamp(n.y, -1.f, 1.f)) / kPi);
     AddVertex(m, n * radius, n, uv);
   }
   m.indices = std::move(f);
@@ -177,7 +183,9 @@ Mesh MeshGenerator::Icosphere(int subdivisions, bool flat, float radius) {
   return m;
 }
 
-Mesh MeshGenerator::Box(Vector3 size) { return RoundedBox(size, 0.0f, 1); }
+Mesh MeshGenerator::Box(Vector3 size) {
+  return RoundedBox(size, 0.0f, 1);
+}
 
 Mesh MeshGenerator::RoundedBox(Vector3 size, float radius, int segments) {
   const Vector3 h = glm::abs(size) * 0.5f;
@@ -218,7 +226,8 @@ Mesh MeshGenerator::RoundedBox(Vector3 size, float radius, int segments) {
           n[axis] = static_cast<float>(sign);
           if (r > 0 && glm::length(d) > 1e-9f) n = glm::normalize(d);
           const Vector3 pos = r > 0 ? c + n * r : p;
-          const Vector2 uv((us[i] + h[ua]) / (2 * h[ua] + 1e-9f), (vs[j] + h[va]) / (2 * h[va] + 1e-9f));
+          const Vector2 uv((us[i] + h[ua]) / (2 * h[ua] + 1e-9f),
+                           (vs[j] + h[va]) / (2 * h[va] + 1e-9f));
           AddVertex(m, pos, n, uv);
         }
       }
@@ -260,8 +269,9 @@ Mesh MeshGenerator::Cylinder(int segments, float radius, float height) {
                 Vector2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
     }
     for (int j = 0; j < segments; ++j) {
-      m.indices.insert(m.indices.end(), {centre, centre + 1 + Index(static_cast<size_t>(j)),
-                                         centre + 1 + Index(static_cast<size_t>((j + 1) % segments))});
+      m.indices.insert(m.indices.end(),
+                       {centre, centre + 1 + Index(static_cast<size_t>(j)),
+                        centre + 1 + Index(static_cast<size_t>((j + 1) % segments))});
     }
   }
   OrientToNormals(m);
@@ -354,7 +364,8 @@ Mesh MeshGenerator::Extrude(std::span<const Vector2> outline, float depth, std::
   if (outline.size() < 3) return fail("an outline needs at least three points");
   if (!(depth > 0) || !std::isfinite(depth)) return fail("the depth must be greater than 0");
   for (const Vector2& p : outline) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return fail("the outline has a point that is not a number");
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return fail("the outline has a point that is not a number");
   }
   const std::vector<uint32_t> cap = Triangulate(outline);
   if (cap.empty()) return fail("the outline has no area, repeats a point or crosses itself");
@@ -425,7 +436,8 @@ void MeshGenerator::StripInto(Mesh& m, Vector3 from, Vector3 to, float widthFrom
   m.vertices = {from - across * (widthFrom * 0.5f), from + across * (widthFrom * 0.5f),
                 to + across * (widthTo * 0.5f), to - across * (widthTo * 0.5f)};
   m.normals.assign(4, n);
-  m.uv = {Vector2(0, 0), Vector2(uvScale.x, 0), Vector2(uvScale.x, uvScale.y), Vector2(0, uvScale.y)};
+  m.uv = {Vector2(0, 0), Vector2(uvScale.x, 0), Vector2(uvScale.x, uvScale.y),
+          Vector2(0, uvScale.y)};
   m.colors.clear();
   m.indices = {0, 1, 2, 0, 2, 3};
   OrientToNormals(m);

@@ -18,7 +18,8 @@ std::vector<std::string> SplitColons(const std::string& s) {
   size_t start = 0;
   while (true) {
     const size_t colon = s.find(':', start);
-    parts.push_back(s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+    parts.push_back(
+        s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
     if (colon == std::string::npos) break;
     start = colon + 1;
   }

@@ -18,7 +18,8 @@ class MeshLibrary {
   struct Spec {
     enum class Kind { Sphere, Icosphere, Box, RoundedBox, Cylinder, Quad, Outline, File };
     Kind kind = Kind::Sphere;
-    int segments = 0;  // sphere segments / icosphere subdivisions / rounded-box and cylinder segments
+    int segments =
+        0;  // sphere segments / icosphere subdivisions / rounded-box and cylinder segments
     int rings = 0;
     float radius = 0;
     bool flat = false;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void MeshRenderer::OnEnable() { RenderContext::Of(Engine::Current()).renderers.Add(this); }
+void MeshRenderer::OnEnable() {
+  RenderContext::Of(Engine::Current()).renderers.Add(this);
+}
 
 void MeshRenderer::OnDisable() {
   if (Engine* e = Engine::CurrentOrNull()) {

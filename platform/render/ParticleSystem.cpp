@@ -38,11 +38,13 @@ void ParticleSystem::CheckData(ReadContext& ctx) const {
     ctx.Fail(why);
   };
   if (!(main_.duration >= kMinDuration)) fail("main", "duration", "expected at least 0.01 seconds");
-  if (!(main_.startLifetime.min > 0)) fail("main", "startLifetime", "expected seconds greater than 0");
+  if (!(main_.startLifetime.min > 0))
+    fail("main", "startLifetime", "expected seconds greater than 0");
   if (!(main_.startSize.min >= 0)) fail("main", "startSize", "expected a size of 0 or more");
   if (main_.maxParticles < 1 || main_.maxParticles > 100000)
     fail("main", "maxParticles", "expected a whole number from 1 to 100000");
-  if (!(emission_.rateOverTime >= 0)) fail("emission", "rateOverTime", "expected 0 or more per second");
+  if (!(emission_.rateOverTime >= 0))
+    fail("emission", "rateOverTime", "expected 0 or more per second");
   for (size_t i = 0; i < emission_.bursts.size(); ++i) {
     const ParticleBurst& b = emission_.bursts[i];
     FieldScope e(ctx, "emission");
@@ -58,7 +60,8 @@ void ParticleSystem::CheckData(ReadContext& ctx) const {
     if (!(b.interval >= 0)) bad("interval", "expected seconds of 0 or more");
   }
   if (!(shape_.radius >= 0)) fail("shape", "radius", "expected 0 or more");
-  if (!(shape_.angle >= 0 && shape_.angle < 90)) fail("shape", "angle", "expected degrees from 0 to below 90");
+  if (!(shape_.angle >= 0 && shape_.angle < 90))
+    fail("shape", "angle", "expected degrees from 0 to below 90");
 }
 
 void ParticleSystem::Awake() {
@@ -189,7 +192,8 @@ void ParticleSystem::Simulate(float dt) {
 
   if (playing_ && emitting_) {
     const float duration = std::max(main_.duration, kMinDuration);
-    if (burstCycles_.size() != emission_.bursts.size()) burstCycles_.resize(emission_.bursts.size(), 0);
+    if (burstCycles_.size() != emission_.bursts.size())
+      burstCycles_.resize(emission_.bursts.size(), 0);
     float remaining = dt;
     for (int guard = 0; guard < 1000; ++guard) {
       const float end = std::min(time_ + remaining, duration);
@@ -252,12 +256,13 @@ void ParticleSystem::ReportStop() {
 
 Matrix4 ParticleSystem::simulationToWorld() const {
   return main_.simulationSpace == ParticleSimulationSpace::Local ? transform().localToWorldMatrix()
-                                                                   : Matrix4(1.0f);
+                                                                 : Matrix4(1.0f);
 }
 
 float ParticleSystem::drawScale() const {
-  return main_.simulationSpace == ParticleSimulationSpace::Local ? std::abs(transform().lossyScale().x)
-                                                                   : 1.0f;
+  return main_.simulationSpace == ParticleSimulationSpace::Local
+             ? std::abs(transform().lossyScale().x)
+             : 1.0f;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

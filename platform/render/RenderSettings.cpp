@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void RenderSettings::OnEnable() { RenderContext::Of(Engine::Current()).settings.Add(this); }
+void RenderSettings::OnEnable() {
+  RenderContext::Of(Engine::Current()).settings.Add(this);
+}
 
 void RenderSettings::OnDisable() {
   if (Engine* e = Engine::CurrentOrNull()) {
@@ -19,17 +21,17 @@ RenderSettings* RenderSettings::Active() {
 }
 
 #define POD_RENDER_SETTING(Getter, Setter, member, fallback)   \
-  Color RenderSettings::Getter() {                               \
-    if (RenderSettings* s = Active()) return s->member;          \
-    RenderContext* rc = RenderContext::Current();                \
-    return rc ? rc->fallback : RenderContext{}.fallback;         \
-  }                                                              \
-  void RenderSettings::Setter(const Color& c) {                  \
-    if (RenderSettings* s = Active()) {                          \
-      s->member = c;                                             \
-    } else if (RenderContext* rc = RenderContext::Current()) {   \
-      rc->fallback = c;                                          \
-    }                                                            \
+  Color RenderSettings::Getter() {                             \
+    if (RenderSettings* s = Active()) return s->member;        \
+    RenderContext* rc = RenderContext::Current();              \
+    return rc ? rc->fallback : RenderContext{}.fallback;       \
+  }                                                            \
+  void RenderSettings::Setter(const Color& c) {                \
+    if (RenderSettings* s = Active()) {                        \
+      s->member = c;                                           \
+    } else if (RenderContext* rc = RenderContext::Current()) { \
+      rc->fallback = c;                                        \
+    }                                                          \
   }
 
 POD_RENDER_SETTING(ambientLight, SetAmbientLight, ambient_, ambientLight)

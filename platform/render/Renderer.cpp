@@ -89,15 +89,19 @@ void Stream(unsigned buffer, size_t& capacity, const void* data, size_t bytes) {
 
 Renderer::Renderer(Display& display) : display_(&display), lifetime_(display.lifetime()) {}
 
-Renderer::~Renderer() { Release(); }
+Renderer::~Renderer() {
+  Release();
+}
 
 bool Renderer::Init(std::string* error) {
+  if (ready_) return true;
   if (!alive()) {
     if (error) *error = "the display is closed";
     return false;
   }
   if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-      !particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
+                              error) ||
       !overlayProgram_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error))
     return false;
 
@@ -115,7 +119,8 @@ bool Renderer::Init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   particleCapacity_ = 1024 * kParticleFloats * sizeof(float);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+               GL_STREAM_DRAW);
   for (GLuint a = 1; a <= 2; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
@@ -191,7 +196,9 @@ void Renderer::Release() {
   ready_ = false;
 }
 
-void Renderer::RequestScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
+void Renderer::RequestScreenshot(std::string path) {
+  pendingShots_.push_back(std::move(path));
+}
 
 bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   if (!ready_ || !alive()) return false;
@@ -296,7 +303,8 @@ void Renderer::CollectRenderer(MeshRenderer& r, const Matrix4& view) {
   if (!filter) return;
   GpuMesh* mesh = cache_.Get(filter->sharedMesh());
   if (!mesh) return;
-  const Material* material = r.sharedMaterial() ? r.sharedMaterial().get() : DefaultMaterial().get();
+  const Material* material =
+      r.sharedMaterial() ? r.sharedMaterial().get() : DefaultMaterial().get();
   const Matrix4 model = r.transform().localToWorldMatrix();
   const float depth = (view * model[3]).z;
   items_.push_back({mesh, material, model, depth, MaterialKey(*material),
@@ -391,7 +399,8 @@ void Renderer::DrawItems(const Pass& pass) {
   Stream(instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(float));
 
   meshProgram_.Use();
-  glUniformMatrix4fv(meshProgram_.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+  glUniformMatrix4fv(meshProgram_.Uniform("u_viewProj"), 1, GL_FALSE,
+                     glm::value_ptr(pass.viewProj));
   glUniform3fv(meshProgram_.Uniform("u_cameraPos"), 1, glm::value_ptr(pass.cameraPos));
   glUniform3fv(meshProgram_.Uniform("u_viewDir"), 1, glm::value_ptr(pass.forward));
   glUniform1f(meshProgram_.Uniform("u_ortho"), pass.ortho ? 1.0f : 0.0f);
@@ -404,8 +413,9 @@ void Renderer::DrawItems(const Pass& pass) {
     const Item& first = items_[i];
     const bool transparent = i >= transparentFrom;
     size_t j = i + 1;
-    while (j < items_.size() && (j < transparentFrom) == !transparent && items_[j].mesh == first.mesh &&
-           items_[j].mirrored == first.mirrored && SameLook(*items_[j].material, *first.material))
+    while (j < items_.size() && (j < transparentFrom) == !transparent &&
+           items_[j].mesh == first.mesh && items_[j].mirrored == first.mirrored &&
+           SameLook(*items_[j].material, *first.material))
       ++j;
     if (transparent) {
       glEnable(GL_BLEND);
@@ -454,15 +464,17 @@ void Renderer::DrawParticles(Camera& camera, const Matrix4& viewProj) {
       for (const Particle& p : ps->particles()) {
         const Vector3 world(m * Vector4(p.position, 1));
         const Color c = ps->ColorOf(p);
-        particleData_.insert(particleData_.end(),
-                             {world.x, world.y, world.z, ps->SizeOf(p) * scale, c.x, c.y, c.z, c.w});
+        particleData_.insert(particleData_.end(), {world.x, world.y, world.z, ps->SizeOf(p) * scale,
+                                                   c.x, c.y, c.z, c.w});
       }
     }
     if (particleData_.empty()) continue;
     const GLsizei count = static_cast<GLsizei>(particleData_.size() / kParticleFloats);
-    Stream(particleBuffer_, particleCapacity_, particleData_.data(), particleData_.size() * sizeof(float));
+    Stream(particleBuffer_, particleCapacity_, particleData_.data(),
+           particleData_.size() * sizeof(float));
     particleProgram_.Use();
-    glUniformMatrix4fv(particleProgram_.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(particleProgram_.Uniform("u_viewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     glUniform3fv(particleProgram_.Uniform("u_right"), 1, glm::value_ptr(right));
     glUniform3fv(particleProgram_.Uniform("u_up"), 1, glm::value_ptr(up));
     glUniform3fv(particleProgram_.Uniform("u_forward"), 1, glm::value_ptr(forward));
@@ -513,7 +525,8 @@ void Renderer::DrawOverlay(int width, int height) {
     if (cmd.vertexCount == 0) continue;
     if (!overlayState) {
       overlayProgram_.Use();
-      glUniform2f(overlayProgram_.Uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+      glUniform2f(overlayProgram_.Uniform("u_screen"), static_cast<float>(width),
+                  static_cast<float>(height));
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
@@ -528,7 +541,8 @@ void Renderer::DrawOverlay(int width, int height) {
       if (unsigned id = cache_.Get(cmd.texture)) texture = id;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex), static_cast<GLsizei>(cmd.vertexCount));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex),
+                 static_cast<GLsizei>(cmd.vertexCount));
     ++stats_.drawCalls;
   }
   glDisable(GL_BLEND);
@@ -565,7 +579,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   SDL_LockSurface(s);
   for (int y = 0; y < height; ++y) {
     auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y * s->pitch);
-    std::memcpy(dst, rgba.data() + static_cast<size_t>(y * width * 4), static_cast<size_t>(width * 4));
+    std::memcpy(dst, rgba.data() + static_cast<size_t>(y * width * 4),
+                static_cast<size_t>(width * 4));
     for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;
   }
   SDL_UnlockSurface(s);

@@ -37,13 +37,15 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers; false, with the reason, when the driver
-  // refuses. A renderer that failed draws nothing.
+  // Compiles the shaders and makes the buffers (once; InstallRenderer already calls it);
+  // false, with the reason, when the driver refuses. A renderer that failed draws nothing.
   bool Init(std::string* error);
   bool ready() const { return ready_; }
 
   // Called every frame to fill the canvas layer (the UI installs it).
-  void SetOverlayBuilder(std::function<void(DrawList2D&)> builder) { overlay_ = std::move(builder); }
+  void SetOverlayBuilder(std::function<void(DrawList2D&)> builder) {
+    overlay_ = std::move(builder);
+  }
   // Writes the next rendered frame to a PNG file; a failure goes to the log.
   void RequestScreenshot(std::string path);
   // Renders the current state now and writes it to a PNG file; false, with the reason, when

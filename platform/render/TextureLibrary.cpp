@@ -30,7 +30,9 @@ std::shared_ptr<Texture> Solid(int w, int h) {
 
 }  // namespace
 
-bool TextureLibrary::IsBuiltin(const std::string& path) { return path.rfind(kPrefix, 0) == 0; }
+bool TextureLibrary::IsBuiltin(const std::string& path) {
+  return path.rfind(kPrefix, 0) == 0;
+}
 
 bool TextureLibrary::BuiltinExists(const std::string& path) {
   if (!IsBuiltin(path)) return false;
@@ -55,7 +57,8 @@ std::shared_ptr<const Texture> TextureLibrary::MakeBuiltin(const std::string& pa
     auto t = Solid(4, 32);
     for (int y = 0; y < t->height; ++y) {
       const uint8_t a = y < 19 ? 255 : 0;
-      for (int x = 0; x < t->width; ++x) t->rgba[static_cast<size_t>((y * t->width + x) * 4 + 3)] = a;
+      for (int x = 0; x < t->width; ++x)
+        t->rgba[static_cast<size_t>((y * t->width + x) * 4 + 3)] = a;
     }
     return t;
   }
@@ -64,7 +67,8 @@ std::shared_ptr<const Texture> TextureLibrary::MakeBuiltin(const std::string& pa
     auto t = Solid(32, 32);
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f - 16) / 12, dy = (static_cast<float>(y) + 0.5f - 16) / 12;
+        const float dx = (static_cast<float>(x) + 0.5f - 16) / 12,
+                    dy = (static_cast<float>(y) + 0.5f - 16) / 12;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float a = std::clamp((1.0f - d) * 6.0f, 0.0f, 1.0f);
         t->rgba[static_cast<size_t>((y * 32 + x) * 4 + 3)] = static_cast<uint8_t>(a * 255);
@@ -75,7 +79,8 @@ std::shared_ptr<const Texture> TextureLibrary::MakeBuiltin(const std::string& pa
   return nullptr;
 }
 
-std::shared_ptr<Texture> TextureLibrary::LoadImageFile(const std::string& file, std::string* error) {
+std::shared_ptr<Texture> TextureLibrary::LoadImageFile(const std::string& file,
+                                                       std::string* error) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) {
     if (error) *error = file + ": cannot read the image: " + IMG_GetError();

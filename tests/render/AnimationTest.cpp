@@ -18,9 +18,12 @@ std::shared_ptr<AnimationClip> Clip(const std::string& name, WrapMode wrap) {
   auto clip = std::make_shared<AnimationClip>();
   clip->name = name;
   clip->wrapMode = wrap;
-  clip->curves.push_back({"Lid", engine::AnimatedProperty::Position,
-                          {{0, Vector3(0, 0, 0)}, {0.5f, Vector3(0, 2, 0)}, {1, Vector3(0, 2, 4)}}});
-  clip->curves.push_back({"", engine::AnimatedProperty::Rotation, {{0, Vector3(0)}, {1, Vector3(0, 360, 0)}}});
+  clip->curves.push_back(
+      {"Lid",
+       engine::AnimatedProperty::Position,
+       {{0, Vector3(0, 0, 0)}, {0.5f, Vector3(0, 2, 0)}, {1, Vector3(0, 2, 4)}}});
+  clip->curves.push_back(
+      {"", engine::AnimatedProperty::Rotation, {{0, Vector3(0)}, {1, Vector3(0, 360, 0)}}});
   return clip;
 }
 
@@ -34,14 +37,15 @@ class AnimationTest : public render_test::RenderWorld {
 };
 
 TEST(AnimationCurveTest, SamplesLinearlyAndHoldsTheEnds) {
-  const engine::AnimationCurve c{"", engine::AnimatedProperty::Scale,
+  const engine::AnimationCurve c{"",
+                                 engine::AnimatedProperty::Scale,
                                  {{0.5f, Vector3(1)}, {1.5f, Vector3(3)}, {2, Vector3(0)}}};
   struct Case {
     float t;
     float expected;
   };
-  for (const Case& k : {Case{0, 1}, Case{0.5f, 1}, Case{1, 2}, Case{1.5f, 3}, Case{1.75f, 1.5f}, Case{2, 0},
-                        Case{9, 0}}) {
+  for (const Case& k : {Case{0, 1}, Case{0.5f, 1}, Case{1, 2}, Case{1.5f, 3}, Case{1.75f, 1.5f},
+                        Case{2, 0}, Case{9, 0}}) {
     EXPECT_NEAR(c.Evaluate(k.t).x, k.expected, 1e-5f) << "at " << k.t;
   }
 }
@@ -112,7 +116,8 @@ TEST_F(AnimationTest, TheDefaultClipPlaysWhenTheComponentBecomesActive) {
   EXPECT_TRUE(anim.IsPlaying("Appear"));
   RunFor(1.1f);
   EXPECT_FALSE(anim.isPlaying());
-  EXPECT_NEAR(lid->transform().localPosition().z, 4, 1e-4f) << "a clip played once ends on its last key";
+  EXPECT_NEAR(lid->transform().localPosition().z, 4, 1e-4f)
+      << "a clip played once ends on its last key";
   chest.SetActive(false);
   chest.SetActive(true);
   EXPECT_TRUE(anim.IsPlaying("Appear")) << "and plays again on the next activation";

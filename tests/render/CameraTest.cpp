@@ -70,7 +70,8 @@ TEST_P(CameraRoundTrip, ScreenPointsAndRaysInvertEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, CameraRoundTrip,
-    ::testing::Values(ViewCase{"Portrait", Vector3(0, 1, -10), Vector3(0), 60, false, Vector4(0, 0, 1, 1), 540, 960},
+    ::testing::Values(ViewCase{"Portrait", Vector3(0, 1, -10), Vector3(0), 60, false,
+                               Vector4(0, 0, 1, 1), 540, 960},
                       ViewCase{"Turned", Vector3(3, -2, 4), Vector3(20, -35, 10), 40, false,
                                Vector4(0, 0, 1, 1), 1080, 1920},
                       ViewCase{"Viewport", Vector3(0), Vector3(0, 90, 0), 75, false,

@@ -90,8 +90,8 @@ TEST_P(MeshGeneratorCases, CountsNormalsBoundsWindingAndClosure) {
   if (c.closed) ExpectClosed(m, c.name);
 }
 
-const std::vector<Vector2> kCup = {{-1, 0}, {1, 0}, {1, 2}, {0.8f, 2}, {0.8f, 0.2f}, {-0.8f, 0.2f},
-                                   {-0.8f, 2}, {-1, 2}};
+const std::vector<Vector2> kCup = {{-1, 0},      {1, 0},        {1, 2},     {0.8f, 2},
+                                   {0.8f, 0.2f}, {-0.8f, 0.2f}, {-0.8f, 2}, {-1, 2}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshGeneratorCases,
@@ -104,14 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Vector3(-0.5f), Vector3(0.5f), true},
         GeneratorCase{"Box", [] { return MeshGenerator::Box(Vector3(2, 1, 0.5f)); }, 24, 12,
                       Vector3(-1, -0.5f, -0.25f), Vector3(1, 0.5f, 0.25f), true},
-        GeneratorCase{"RoundedBox", [] { return MeshGenerator::RoundedBox(Vector3(1), 0.2f, 3); }, 0, 0,
-                      Vector3(-0.5f), Vector3(0.5f), true},
+        GeneratorCase{"RoundedBox", [] { return MeshGenerator::RoundedBox(Vector3(1), 0.2f, 3); },
+                      0, 0, Vector3(-0.5f), Vector3(0.5f), true},
         GeneratorCase{"Cylinder", [] { return MeshGenerator::Cylinder(12); }, 26 + 26, 24 + 24,
                       Vector3(-0.5f), Vector3(0.5f), true},
         GeneratorCase{"Quad", [] { return MeshGenerator::Quad(); }, 4, 2, Vector3(-0.5f, -0.5f, 0),
                       Vector3(0.5f, 0.5f, 0), false},
         GeneratorCase{"ExtrudedCup", [] { return MeshGenerator::Extrude(kCup, 0.4f); },
-                      8 * 2 + 8 * 4, 6 * 2 + 8 * 2, Vector3(-1, 0, -0.2f), Vector3(1, 2, 0.2f), true},
+                      8 * 2 + 8 * 4, 6 * 2 + 8 * 2, Vector3(-1, 0, -0.2f), Vector3(1, 2, 0.2f),
+                      true},
         GeneratorCase{"ExtrudedClockwiseTriangle",
                       [] {
                         const std::vector<Vector2> tri = {{0, 0}, {0, 1}, {1, 0}};
@@ -150,7 +151,8 @@ TEST(MeshGeneratorTest, ExtrudedCornersSmoothOnlyBelowTheAngle) {
     circle.push_back({std::cos(a), std::sin(a)});
   }
   const Mesh round = MeshGenerator::Extrude(circle, 0.2f);
-  const Mesh square = MeshGenerator::Extrude(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.2f);
+  const Mesh square =
+      MeshGenerator::Extrude(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.2f);
   for (size_t i = 0; i < round.vertices.size(); ++i) {
     if (round.normals[i].z != 0) continue;  // caps
     const Vector3 radial = glm::normalize(Vector3(round.vertices[i].x, round.vertices[i].y, 0));
@@ -158,7 +160,8 @@ TEST(MeshGeneratorTest, ExtrudedCornersSmoothOnlyBelowTheAngle) {
   }
   for (size_t i = 0; i < square.vertices.size(); ++i) {
     const Vector3 n = square.normals[i];
-    EXPECT_EQ(std::abs(n.x) + std::abs(n.y) + std::abs(n.z), 1.0f) << "a square's normals are axis aligned";
+    EXPECT_EQ(std::abs(n.x) + std::abs(n.y) + std::abs(n.z), 1.0f)
+        << "a square's normals are axis aligned";
   }
 }
 
@@ -184,8 +187,8 @@ TEST(MeshGeneratorTest, BadOutlinesGiveAReasonAndNoMesh) {
 }
 
 TEST(MeshGeneratorTest, StripRunsBetweenItsPointsWithItsWidthsAndUvScale) {
-  const Mesh m = MeshGenerator::Strip(Vector3(-2, 3, -0.5f), Vector3(2, 3, -0.5f), 0.1f, 0.3f,
-                                      Vector2(1, 7));
+  const Mesh m =
+      MeshGenerator::Strip(Vector3(-2, 3, -0.5f), Vector3(2, 3, -0.5f), 0.1f, 0.3f, Vector2(1, 7));
   ASSERT_EQ(m.vertices.size(), 4u);
   ASSERT_EQ(m.indices.size(), 6u);
   EXPECT_NEAR(glm::distance(m.vertices[0], m.vertices[1]), 0.1f, 1e-5f);

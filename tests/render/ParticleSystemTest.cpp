@@ -164,7 +164,8 @@ TEST_F(ParticleSystemTest, TheBurstScalesWithItsObject) {
   EXPECT_NEAR(ps.drawScale(), 0.8f, 1e-6f);
   const engine::Matrix4 m = ps.simulationToWorld();
   for (const engine::Particle& p : ps.particles()) {
-    EXPECT_LE(glm::length(engine::Vector3(m * engine::Vector4(p.position, 1))), 0.8f * (1 + 2.0f / 60) + 1e-4f);
+    EXPECT_LE(glm::length(engine::Vector3(m * engine::Vector4(p.position, 1))),
+              0.8f * (1 + 2.0f / 60) + 1e-4f);
   }
 }
 

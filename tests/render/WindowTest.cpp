@@ -51,7 +51,8 @@ class WindowTest : public render_test::RenderWorld {
   }
 
   engine::GameObject& Ball(const std::string& name, Vector3 position, float scale,
-                           std::shared_ptr<engine::Material> material, const std::string& mesh = "sphere") {
+                           std::shared_ptr<engine::Material> material,
+                           const std::string& mesh = "sphere") {
     engine::GameObject& o = Make(name);
     o.transform().SetPosition(position);
     o.transform().SetLocalScale(Vector3(scale));
@@ -185,7 +186,8 @@ TEST_F(WindowTest, DrawsALitGlossySphereTheCanvasAndItsIconsIntoAScreenshot) {
 
   // Saving now works the same, and a bad path says why.
   std::string error;
-  EXPECT_TRUE(renderer->SaveScreenshot(std::string(RENDER_TEST_OUTPUT) + "/render_window_now.png", &error))
+  EXPECT_TRUE(
+      renderer->SaveScreenshot(std::string(RENDER_TEST_OUTPUT) + "/render_window_now.png", &error))
       << error;
   EXPECT_FALSE(renderer->SaveScreenshot("/no/such/folder/shot.png", &error));
   EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
@@ -197,7 +199,8 @@ TEST_F(WindowTest, DrawsALitGlossySphereTheCanvasAndItsIconsIntoAScreenshot) {
 TEST_F(WindowTest, ThreeHundredBallsDrawInAFewBatchesAndUploadTheirMeshOnce) {
   StageScene();
   std::shared_ptr<engine::Material> kinds[4];
-  const Color palette[4] = {{0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.5f, 1, 1}, {1, 0.8f, 0.2f, 1}};
+  const Color palette[4] = {
+      {0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.5f, 1, 1}, {1, 0.8f, 0.2f, 1}};
   for (int k = 0; k < 4; ++k) {
     kinds[k] = std::make_shared<engine::Material>();
     kinds[k]->SetColor(palette[k]);
@@ -205,7 +208,8 @@ TEST_F(WindowTest, ThreeHundredBallsDrawInAFewBatchesAndUploadTheirMeshOnce) {
   }
   std::vector<engine::MeshRenderer*> balls;
   for (int i = 0; i < 300; ++i) {
-    const Vector3 p(-2.4f + 0.32f * static_cast<float>(i % 16), -3.5f + 0.32f * static_cast<float>(i / 16), 0);
+    const Vector3 p(-2.4f + 0.32f * static_cast<float>(i % 16),
+                    -3.5f + 0.32f * static_cast<float>(i / 16), 0);
     balls.push_back(Ball("Ball" + std::to_string(i), p, 0.3f, kinds[i % 4])
                         .GetComponent<engine::MeshRenderer>());
   }
@@ -216,7 +220,8 @@ TEST_F(WindowTest, ThreeHundredBallsDrawInAFewBatchesAndUploadTheirMeshOnce) {
   const auto start = std::chrono::steady_clock::now();
   Step(30);
   const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 30;
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      30;
   std::printf("300 balls: %.2f ms per frame, %d draw calls\n", ms, renderer->stats().drawCalls);
   EXPECT_EQ(renderer->stats().instances, 300);
   EXPECT_LE(renderer->stats().drawCalls, 2) << "one mesh and one look: one instanced batch";
