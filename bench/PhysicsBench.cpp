@@ -1,10 +1,13 @@
 // One fixed step of a box of resting balls, stepped through the engine and by a bare Bullet
-// world with the same bodies and settings, so the engine's overhead shows as a ratio.
+// world with the same bodies and settings, so the engine's overhead shows as a ratio. Both
+// scenes settle for six seconds first; the "awake" column counts balls not yet asleep.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/SphereContactAlgorithm.h"
 
 namespace {
 
@@ -112,14 +116,19 @@ void BM_EngineStep(benchmark::State& state) {
 struct BulletScene {
   explicit BulletScene(int count) {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+    // The engine's Bullet settings, so the difference is the engine's own work: lasting
+    // sphere contacts, bounds refreshed only for awake bodies.
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                            &sphereContacts);
+    world =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->setForceUpdateAllAabbs(false);
     const Layout l = MakeLayout(count);
     const float friction = std::sqrt(0.6f);
     for (const Wall& w : l.walls) {
-      shapes.push_back(std::make_unique<btBoxShape>(
-          btVector3(w.size.x / 2, w.size.y / 2, w.size.z / 2)));
+      shapes.push_back(
+          std::make_unique<btBoxShape>(btVector3(w.size.x / 2, w.size.y / 2, w.size.z / 2)));
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
       info.m_startWorldTransform.setOrigin(btVector3(w.center.x, w.center.y, w.center.z));
       info.m_friction = friction;
@@ -156,6 +165,7 @@ struct BulletScene {
     for (auto* b : balls) n += b->isActive();
     return n;
   }
+  engine::physics_detail::SphereContactAlgorithm::CreateFunc sphereContacts;
   btDefaultCollisionConfiguration config;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -177,12 +187,26 @@ void BM_BulletStep(benchmark::State& state) {
   state.counters["awake"] = scene->Awake();
 }
 
-BENCHMARK(BM_EngineStep)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BulletStep)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletStep)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the engine's time over Bullet's for each ball count.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
@@ -213,7 +237,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RatioReporter reporter(isatty(fileno(stdout)) ? RatioReporter::OO_ColorTabular
+                                                : RatioReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -30,7 +30,9 @@ struct Collision {
 
   Transform* transform() const { return gameObject ? &gameObject->transform() : nullptr; }
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
+  const ContactPoint& GetContact(int index) const {
+    return contacts.at(static_cast<size_t>(index));
+  }
 };
 
 }  // namespace engine

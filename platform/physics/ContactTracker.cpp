@@ -26,6 +26,10 @@ void ContactTracker::Clear() {
   found_.clear();
 }
 
+void ContactTracker::DropRemoved() {
+  std::erase_if(touching_, [](const Pair& p) { return p.bodyA->removed || p.bodyB->removed; });
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>& began) {
   found_.clear();
   const int manifolds = dispatcher.getNumManifolds();
@@ -35,7 +39,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>
     if (points == 0) continue;
     Body* body0 = BodyOf(m->getBody0());
     Body* body1 = BodyOf(m->getBody1());
-    if (!body0 || !body1) continue;
+    if (!body0 || !body1 || (body0->slept && body1->slept)) continue;
     const bool perPoint = body0->compound || body1->compound;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
@@ -64,14 +68,24 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>
     if (x.key != y.key) return x.key < y.key;
     return x.begins > y.begins;  // a beginning point first, so it stands for its pair
   });
+  // Merge, in key order, the pairs of sleepers carried over and the pairs looked at now.
   next_.clear();
+  auto carried = touching_.begin();
+  auto carry = [&](const Key* upTo) {
+    for (; carried != touching_.end() && (!upTo || carried->key < *upTo); ++carried) {
+      if (carried->bodyA->slept && carried->bodyB->slept) next_.push_back(*carried);
+    }
+  };
   for (size_t i = 0; i < found_.size(); ++i) {
     const Touch& t = found_[i];
     if (i > 0 && found_[i - 1].key == t.key) continue;
-    const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), t.key);
-    if (wasTouching || t.begins) next_.push_back(t.key);
+    carry(&t.key);
+    const bool wasTouching = carried != touching_.end() && carried->key == t.key;
+    if (wasTouching) ++carried;
+    if (wasTouching || t.begins) next_.push_back({t.key, t.bodyA, t.bodyB});
     if (!wasTouching && t.begins) MakeEvent(t, began);
   }
+  carry(nullptr);
   touching_.swap(next_);
 }
 
@@ -116,7 +130,8 @@ namespace {
 void Receivers(Collider& c, const Ref<Rigidbody>& body, Ref<GameObject> out[2]) {
   out[0] = &c.gameObject();
   out[1] = nullptr;
-  if (Rigidbody* r = body.Get(); r && &r->gameObject() != &c.gameObject()) out[1] = &r->gameObject();
+  if (Rigidbody* r = body.Get(); r && &r->gameObject() != &c.gameObject())
+    out[1] = &r->gameObject();
 }
 
 // Every created component of the object hears it, enabled or not, so a callback can switch a

@@ -22,12 +22,15 @@ struct ContactEvent {
 
 // Follows the touching pairs of colliders from step to step, by collider serial. A pair begins
 // when the two shapes come within a hair of each other and lasts while Bullet keeps a contact
-// between them, so resting contacts that jitter do not begin again and again.
+// between them, so resting contacts that jitter do not begin again and again. Contacts between
+// two bodies that slept through the step cannot have changed and are not looked at.
 class ContactTracker {
  public:
   // Scans the dispatcher's manifolds after a step and appends the pairs that began, in the
   // order of their serials.
   void Collect(btDispatcher& dispatcher, std::vector<ContactEvent>& began);
+  // Forgets the pairs of bodies marked removed, before they are freed.
+  void DropRemoved();
   void Clear();
   size_t touchingCount() const { return touching_.size(); }
 
@@ -36,6 +39,11 @@ class ContactTracker {
     uint64_t a;
     uint64_t b;
     auto operator<=>(const Key&) const = default;
+  };
+  struct Pair {
+    Key key;
+    Body* bodyA;
+    Body* bodyB;
   };
   struct Touch {
     Key key;
@@ -50,8 +58,8 @@ class ContactTracker {
 
   void MakeEvent(const Touch& t, std::vector<ContactEvent>& out) const;
 
-  std::vector<Key> touching_;  // sorted
-  std::vector<Key> next_;
+  std::vector<Pair> touching_;  // sorted by key
+  std::vector<Pair> next_;
   std::vector<Touch> found_;
 };
 

@@ -55,14 +55,16 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, HitTriggers(triggers));
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius,
-                                              int layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
   PhysicsWorld* w = PhysicsWorld::Current();
   if (!w) return {};
   return w->OverlapSphere(position, radius, layerMask, HitTriggers(triggers));
 }
 
-PhysicsWorld& InstallPhysics(Engine& engine) { return PhysicsWorld::Install(engine); }
+PhysicsWorld& InstallPhysics(Engine& engine) {
+  return PhysicsWorld::Install(engine);
+}
 
 void RegisterPhysicsTypes() {
   RegisterType<Rigidbody>("Rigidbody");

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the physics library: the Bullet side of bodies and colliders.
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +18,18 @@ class Transform;
 
 namespace physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // Dynamic and Kinematic bodies belong to a Rigidbody; a Proxy carries one collider that follows
 // its transform: a fixed collider, or a trigger riding on a Rigidbody.
@@ -38,26 +46,26 @@ struct MeshShape {
 // One collider's shape within a body.
 struct Part {
   Ref<Collider> collider;
-  uint64_t serial = 0;  // the collider's serial when it joined
+  uint64_t serial = 0;                      // the collider's serial when it joined
   std::unique_ptr<btCollisionShape> shape;  // world units; null when there is nothing to collide
   std::unique_ptr<MeshShape> mesh;
   std::shared_ptr<const Mesh> meshSource;
   uint64_t meshVersion = 0;
-  Vector3 scale{1};              // world scale the shape was made for
-  Vector3 center{0};             // scaled centre offset in the collider's frame
-  Vector3 localPosition{0};      // collider pose in the owner's frame (compound bodies)
+  Vector3 scale{1};          // world scale the shape was made for
+  Vector3 center{0};         // scaled centre offset in the collider's frame
+  Vector3 localPosition{0};  // collider pose in the owner's frame (compound bodies)
   Quaternion localRotation{1, 0, 0, 0};
 };
 
 struct Body {
   uint64_t serial = 0;  // creation order: fixes the order of everything done per body
   BodyKind kind = BodyKind::Proxy;
-  bool trigger = false;          // Proxy: the collider is a trigger
-  Ref<Rigidbody> rigidbody;      // owner, or for a Proxy the body it rides on (may be null)
-  Ref<Collider> collider;        // Proxy: its collider
+  bool trigger = false;            // Proxy: the collider is a trigger
+  Ref<Rigidbody> rigidbody;        // owner, or for a Proxy the body it rides on (may be null)
+  Ref<Collider> collider;          // Proxy: its collider
   Transform* transform = nullptr;  // the owner's; valid while the owner lives (checked in Flush)
   std::vector<Part> parts;
-  std::vector<int> childPart;    // Bullet child shape index -> part index (one entry unless compound)
+  std::vector<int> childPart;  // Bullet child shape index -> part index (one entry unless compound)
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> placeholder;  // for a body with nothing to collide
   std::unique_ptr<btRigidBody> bt;
@@ -75,6 +83,7 @@ struct Body {
   bool dirty = true;       // shape or flags must be (re)built
   bool wasActive = false;  // awake at the start of the step
   bool moved = false;      // kinematic or fixed: its transform moved before this step
+  bool slept = false;      // asleep through the whole of the last step
   bool removed = false;
 };
 

@@ -37,14 +37,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Body* body = BodyOf(r.m_collisionObject);
     if (!body) return m_closestHitFraction;
     // A compound body reports the child it hit as the shape's triangle index.
-    const int child = body->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    const int child =
+        body->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     Part* p = PartOf(*body, child);
     if (!Accept(p, layerMask, hitTriggers)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     part = p;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 

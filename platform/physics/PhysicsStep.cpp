@@ -12,11 +12,12 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 namespace {
-bool NonZero(const Vector3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+bool NonZero(const Vector3& v) {
+  return v.x != 0 || v.y != 0 || v.z != 0;
+}
 }  // namespace
 
-void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r, float dt) {
-  (void)dt;
+void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
   btRigidBody& bt = *b.bt;
   bool wake = false;
   if (NonZero(r.force_)) {
@@ -94,7 +95,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
       b.fresh = false;
     }
     if (b.kind == BodyKind::Dynamic && r) {
-      ApplyRigidbody(b, *r, dt);
+      ApplyRigidbody(b, *r);
       b.preVelocity = FromBt(b.bt->getLinearVelocity());
     } else if (r) {
       r->force_ = r->impulse_ = r->torque_ = r->angularImpulse_ = r->spinChange_ = Vector3(0);
@@ -108,13 +109,14 @@ void PhysicsWorld::Impl::PostStep() {
   for (auto& bp : bodies) {
     Body& b = *bp;
     btRigidBody& bt = *b.bt;
+    b.slept = !b.wasActive && !bt.isActive();
     if (b.kind != BodyKind::Dynamic) {
       // A part that held still this step sleeps (its velocity is zero by now), so it neither
       // keeps the balls resting on it awake nor costs anything until it moves again.
       if (!b.moved && bt.isActive()) bt.setActivationState(ISLAND_SLEEPING);
       continue;
     }
-    if (!b.wasActive && !bt.isActive()) continue;  // slept through the step: nothing moved
+    if (b.slept) continue;  // nothing moved
     const Rigidbody& r = *b.rigidbody;
     const btVector3 spin = bt.getAngularVelocity();
     const float limit = r.maxAngularVelocity_;

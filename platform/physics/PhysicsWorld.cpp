@@ -1,11 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/SphereContactAlgorithm.h"
 
 namespace engine {
 
@@ -29,44 +31,13 @@ constexpr int kAll = btBroadphaseProxy::AllFilter;
 // Radius of the stand-in shape of a body without colliders; it collides with nothing.
 constexpr float kPlaceholderRadius = 0.01f;
 
-bool Usable(const Component& c) { return c.isActiveAndEnabled(); }
+bool Usable(const Component& c) {
+  return c.isActiveAndEnabled();
+}
 
 float Friction(float value) {
   // Bullet multiplies the two surfaces' values; the square roots make that their geometric mean.
   return std::sqrt(std::max(0.0f, value));
-}
-
-// Bullet rebuilds the contact of two spheres every step and drops it as soon as they part by
-// a hair, so a ball rolling over another would begin touching it again and again. Spheres
-// keep their contact within a tenth of the smaller radius, as other shapes keep theirs within
-// Bullet's breaking distance.
-constexpr float kSphereContactOffset = 0.1f;
-
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!dispatcher.needsCollision(o0, o1)) return;
-  const btCollisionShape* s0 = o0->getCollisionShape();
-  const btCollisionShape* s1 = o1->getCollisionShape();
-  btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
-  btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
-  if (!pair.m_algorithm) {
-    pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-  }
-  if (!pair.m_algorithm) return;
-  btManifoldResult result(&w0, &w1);
-  if (s0->getShapeType() == SPHERE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const float r0 = static_cast<const btSphereShape*>(s0)->getRadius();
-    const float r1 = static_cast<const btSphereShape*>(s1)->getRadius();
-    result.m_closestPointDistanceThreshold = kSphereContactOffset * std::min(r0, r1);
-  }
-  if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
-  } else {
-    const btScalar toi = pair.m_algorithm->calculateTimeOfImpact(o0, o1, info, &result);
-    if (info.m_timeOfImpact > toi) info.m_timeOfImpact = toi;
-  }
 }
 
 }  // namespace
@@ -76,18 +47,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  dispatcher->setNearCallback(NearCallback);
-  // Bullet's own sphere-sphere test starts each contact afresh every step, which loses the
-  // solver's warm start: a heap of balls then jitters for ever and never sleeps. The general
-  // convex test keeps its contacts from step to step.
-  dispatcher->registerCollisionCreateFunc(
-      SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
-      config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
-                                              CONVEX_HULL_SHAPE_PROXYTYPE));
+  dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                          &sphereContacts);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                    config.get());
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   // Bounds of sleeping bodies stay put; whatever moves is woken, which refreshes its bounds.
   world->setForceUpdateAllAabbs(false);
@@ -251,6 +216,7 @@ void PhysicsWorld::Impl::Flush() {
   for (auto& bp : bodies) {
     if (!bp->removed && bp->dirty) BuildBody(*bp);
   }
+  contacts.DropRemoved();
   std::erase_if(bodies, [](const auto& b) { return b->removed; });
 }
 
@@ -323,9 +289,9 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
   bt.setFriction(Friction(material.dynamicFriction));
   bt.setRestitution(Friction(material.bounciness));
 
-  int flags = bt.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                         btCollisionObject::CF_KINEMATIC_OBJECT |
-                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = bt.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (dynamic) {
     bt.setCollisionFlags(flags);
     Rigidbody& r = *b.rigidbody;
@@ -375,7 +341,8 @@ bool PhysicsWorld::Impl::NeedsRebuild(Body& b, const Vector3& scale) const {
   for (const Part& p : b.parts) {
     const Transform& pt = p.collider->transform();
     if (&pt == b.transform) continue;
-    if (pt.lossyScale() != p.scale || toOwner * (pt.position() - ownerPosition) != p.localPosition ||
+    if (pt.lossyScale() != p.scale ||
+        toOwner * (pt.position() - ownerPosition) != p.localPosition ||
         toOwner * pt.rotation() != p.localRotation)
       return true;
   }
@@ -387,7 +354,9 @@ bool PhysicsWorld::Impl::NeedsRebuild(Body& b, const Vector3& scale) const {
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Current() { return installed.get(); }
+PhysicsWorld* PhysicsWorld::Current() {
+  return installed.get();
+}
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
   if (installed && &installed->engine() == &engine) return *installed;
@@ -411,9 +380,13 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
   return *world;
 }
 
-Engine& PhysicsWorld::engine() const { return impl_->engine; }
+Engine& PhysicsWorld::engine() const {
+  return impl_->engine;
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
   Impl& m = *impl_;
@@ -429,15 +402,21 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
   }
 }
 
-bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
+bool PhysicsWorld::queriesHitTriggers() const {
+  return impl_->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+  impl_->queriesHitTriggers = hit;
+}
 
 size_t PhysicsWorld::bodyCount() {
   impl_->Flush();
   return impl_->bodies.size();
 }
 
-size_t PhysicsWorld::touchingPairCount() const { return impl_->contacts.touchingCount(); }
+size_t PhysicsWorld::touchingPairCount() const {
+  return impl_->contacts.touchingCount();
+}
 
 void PhysicsWorld::Added(Rigidbody& body) {
   impl_->addedRigidbodies.emplace_back(&body);
@@ -461,6 +440,8 @@ void PhysicsWorld::Changed(Collider& collider) {
   impl_->dirty = true;
 }
 
-void PhysicsWorld::Removed() { impl_->dirty = true; }
+void PhysicsWorld::Removed() {
+  impl_->dirty = true;
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereContactAlgorithm.h"
 
 namespace engine {
 
@@ -26,9 +27,11 @@ struct PhysicsWorld::Impl {
   void RemoveBody(physics_detail::Body& b);
   void BuildBody(physics_detail::Body& b);
   bool NeedsRebuild(physics_detail::Body& b, const Vector3& scale) const;
-  void ApplyRigidbody(physics_detail::Body& b, Rigidbody& r, float dt);
+  void ApplyRigidbody(physics_detail::Body& b, Rigidbody& r);
 
   Engine& engine;
+  // Declared first, so it outlives the dispatcher that makes sphere contacts with it.
+  physics_detail::SphereContactAlgorithm::CreateFunc sphereContacts;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;

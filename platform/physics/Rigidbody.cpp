@@ -47,7 +47,9 @@ btVector3 AngularFactors(RigidbodyConstraints c) {
                  RigidbodyConstraints::FreezeRotationZ);
 }
 
-Vector3 Masked(const Vector3& v, const btVector3& factors) { return v * FromBt(factors); }
+Vector3 Masked(const Vector3& v, const btVector3& factors) {
+  return v * FromBt(factors);
+}
 
 }  // namespace
 
@@ -121,7 +123,9 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   ApplyProperties();
 }
 
-void Rigidbody::SetMaxAngularVelocity(float limit) { maxAngularVelocity_ = limit; }
+void Rigidbody::SetMaxAngularVelocity(float limit) {
+  maxAngularVelocity_ = limit;
+}
 
 Vector3 Rigidbody::velocity() const {
   return body_ && body_->bt ? FromBt(body_->bt->getLinearVelocity()) : velocity_;
@@ -147,8 +151,12 @@ void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
   }
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Vector3 Rigidbody::position() const {
+  return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+  return transform().rotation();
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_ || !isActiveAndEnabled()) return;
@@ -197,8 +205,12 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   hasMoveRotation_ = true;
 }
 
-void Rigidbody::Sleep() { sleepRequest_ = SleepRequest::Sleep; }
-void Rigidbody::WakeUp() { sleepRequest_ = SleepRequest::WakeUp; }
+void Rigidbody::Sleep() {
+  sleepRequest_ = SleepRequest::Sleep;
+}
+void Rigidbody::WakeUp() {
+  sleepRequest_ = SleepRequest::WakeUp;
+}
 
 bool Rigidbody::IsSleeping() const {
   if (sleepRequest_ == SleepRequest::Sleep) return true;

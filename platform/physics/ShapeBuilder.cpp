@@ -17,11 +17,17 @@ namespace {
 // Shapes never shrink to nothing: a blast that grows from scale 0 starts as a point.
 constexpr float kMinExtent = 1e-4f;
 
-float MaxAbs(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxAbs(const Vector3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-std::string Where(const Collider& c) { return "MeshCollider on '" + c.transform().Path() + "'"; }
+std::string Where(const Collider& c) {
+  return "MeshCollider on '" + c.transform().Path() + "'";
+}
 
 std::unique_ptr<MeshShape> CopyTriangles(const Mesh& mesh, const Collider& owner) {
   const size_t vertexCount = mesh.vertices.size();
@@ -120,7 +126,8 @@ void BuildPartShape(Part& part, const Vector3& scale, bool hull) {
         part.mesh = CopyTriangles(*mesh, *c);
       }
       if (part.mesh) {
-        part.shape = std::make_unique<btScaledBvhTriangleMeshShape>(part.mesh->bvh.get(), ToBt(scale));
+        part.shape =
+            std::make_unique<btScaledBvhTriangleMeshShape>(part.mesh->bvh.get(), ToBt(scale));
       }
     }
     part.meshSource = mesh;

@@ -24,7 +24,8 @@ TEST_P(FrozenAxes, StayExactlyFrozen) {
   engine::GameObject& tilted = Box("Ramp", {0, 0.3f, 0}, {2, 0.1f, 2});
   tilted.transform().SetEulerAngles({20, 0, 25});
   for (int i = 0; i < 30; ++i) {
-    Ball("Heap", {-1.2f + 0.17f * (i % 15), 1.5f + 0.4f * (i / 15), -0.5f + 0.07f * (i % 13)}, 0.2f);
+    Ball("Heap", {-1.2f + 0.17f * (i % 15), 1.5f + 0.4f * (i / 15), -0.5f + 0.07f * (i % 13)},
+         0.2f);
   }
   engine::GameObject& ball = Ball("Frozen", {0.1f, 2.5f, 0.15f}, 0.2f);
   engine::Rigidbody& body = Body(ball);
@@ -54,7 +55,8 @@ TEST_P(FrozenAxes, StayExactlyFrozen) {
     if (HasConstraints(c, RigidbodyConstraints::FreezeRotationY)) {
       ASSERT_EQ(body.angularVelocity().y, 0) << i;
     }
-    if (HasConstraints(c, RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY)) {
+    if (HasConstraints(
+            c, RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY)) {
       // Turning about z alone leaves the quaternion's x and y parts at zero.
       ASSERT_EQ(q.x, 0) << i;
       ASSERT_EQ(q.y, 0) << i;
@@ -78,13 +80,12 @@ TEST_P(FrozenAxes, StayExactlyFrozen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, FrozenAxes,
-    ::testing::Values(
-        FreezeCase{"PlaneOfPlay", RigidbodyConstraints::FreezePositionZ |
-                                      RigidbodyConstraints::FreezeRotationX |
-                                      RigidbodyConstraints::FreezeRotationY},
-        FreezeCase{"PositionXZ", RigidbodyConstraints::FreezePositionX |
-                                     RigidbodyConstraints::FreezePositionZ},
-        FreezeCase{"AllRotation", RigidbodyConstraints::FreezeRotation}),
+    ::testing::Values(FreezeCase{"PlaneOfPlay", RigidbodyConstraints::FreezePositionZ |
+                                                    RigidbodyConstraints::FreezeRotationX |
+                                                    RigidbodyConstraints::FreezeRotationY},
+                      FreezeCase{"PositionXZ", RigidbodyConstraints::FreezePositionX |
+                                                   RigidbodyConstraints::FreezePositionZ},
+                      FreezeCase{"AllRotation", RigidbodyConstraints::FreezeRotation}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Taking the freezes off (a ball handed back to its pool) lets the body move on every axis.

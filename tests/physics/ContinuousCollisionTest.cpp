@@ -38,9 +38,9 @@ TEST_P(FastBalls, NeverPassAThinWall) {
     const int layer = i / 100, row = (i / 10) % 10, column = i % 10;
     // Start points spread over a whole step, so balls meet the wall at every phase of a step.
     const float phase = 0.4f * static_cast<float>((i * 37) % 100) / 100.0f;
-    engine::GameObject& ball = Ball("Ball", {-1.0f - 0.12f * layer - phase, -1.2f + 0.24f * row,
-                                             -1.2f + 0.24f * column},
-                                    0.05f);
+    engine::GameObject& ball =
+        Ball("Ball", {-1.0f - 0.12f * layer - phase, -1.2f + 0.24f * row, -1.2f + 0.24f * column},
+             0.05f);
     auto& body = Body(ball);
     body.SetUseGravity(false);
     body.SetVelocity({20, 0, 0});

@@ -71,7 +71,8 @@ class ConstraintSpellings : public PhysicsData,
 
 TEST_P(ConstraintSpellings, Read) {
   engine::GameObject& o = Build(std::string(R"({"name": "Ball", "components": [
-      {"type": "Rigidbody", "constraints": )") + GetParam().json + "}]}");
+      {"type": "Rigidbody", "constraints": )") +
+                                GetParam().json + "}]}");
   EXPECT_EQ(o.GetComponent<engine::Rigidbody>()->constraints(), GetParam().expected);
 }
 
@@ -99,8 +100,8 @@ class BadFields : public PhysicsData, public ::testing::WithParamInterface<BadFi
 
 // A bad value names the file, the object, the field and what is wrong.
 TEST_P(BadFields, AreReportedWithTheirPlace) {
-  const std::string text = std::string(R"({"name": "Ball", "components": [)") +
-                           GetParam().component + "]}";
+  const std::string text =
+      std::string(R"({"name": "Ball", "components": [)") + GetParam().component + "]}";
   try {
     Build(text);
     FAIL() << "no error for " << text;
@@ -115,21 +116,20 @@ TEST_P(BadFields, AreReportedWithTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadFields,
-    ::testing::Values(
-        BadField{R"({"type": "Rigidbody", "constraints": "FreezeSideways"})",
-                 "Rigidbody.constraints'", "unknown constraint 'FreezeSideways'"},
-        BadField{R"({"type": "Rigidbody", "constraints": ["FreezePositionX", 3]})",
-                 "Rigidbody.constraints[1]'", "expected a constraint name"},
-        BadField{R"({"type": "Rigidbody", "constraints": 1})", "Rigidbody.constraints'",
-                 "combination"},
-        BadField{R"({"type": "Rigidbody", "mass": "heavy"})", "Rigidbody.mass'",
-                 "expected a number"},
-        BadField{R"({"type": "SphereCollider", "radius": [1]})", "SphereCollider.radius'",
-                 "expected a number"},
-        BadField{R"({"type": "BoxCollider", "size": [1, 2]})", "BoxCollider.size'",
-                 "expected an array of 3 numbers"},
-        BadField{R"({"type": "SphereCollider", "material": {"friction": 1}})",
-                 "SphereCollider.material.friction'", "unknown field"}));
+    ::testing::Values(BadField{R"({"type": "Rigidbody", "constraints": "FreezeSideways"})",
+                               "Rigidbody.constraints'", "unknown constraint 'FreezeSideways'"},
+                      BadField{R"({"type": "Rigidbody", "constraints": ["FreezePositionX", 3]})",
+                               "Rigidbody.constraints[1]'", "expected a constraint name"},
+                      BadField{R"({"type": "Rigidbody", "constraints": 1})",
+                               "Rigidbody.constraints'", "combination"},
+                      BadField{R"({"type": "Rigidbody", "mass": "heavy"})", "Rigidbody.mass'",
+                               "expected a number"},
+                      BadField{R"({"type": "SphereCollider", "radius": [1]})",
+                               "SphereCollider.radius'", "expected a number"},
+                      BadField{R"({"type": "BoxCollider", "size": [1, 2]})", "BoxCollider.size'",
+                               "expected an array of 3 numbers"},
+                      BadField{R"({"type": "SphereCollider", "material": {"friction": 1}})",
+                               "SphereCollider.material.friction'", "unknown field"}));
 
 // Odd values that files may hold still make a sane body, with a warning where it matters.
 TEST_F(PhysicsData, OddValuesStaySafe) {

@@ -24,7 +24,8 @@ class Determinism : public PhysicsTest {
     std::vector<engine::GameObject*> balls;
     for (int i = 0; i < 60; ++i) {
       const Vector3 p = engine::Random::InsideUnitSphere();
-      engine::GameObject& b = Ball("Ball", {p.x, 2.5f + 0.5f * i / 10.0f, 0}, 0.08f + 0.02f * (i % 4));
+      engine::GameObject& b =
+          Ball("Ball", {p.x, 2.5f + 0.5f * i / 10.0f, 0}, 0.08f + 0.02f * (i % 4));
       Body(b).SetConstraints(engine::RigidbodyConstraints::FreezePositionZ |
                              engine::RigidbodyConstraints::FreezeRotationX |
                              engine::RigidbodyConstraints::FreezeRotationY);

@@ -35,14 +35,13 @@ TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {
   EXPECT_NEAR(body.velocity().x, GetParam().linear, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.1f, 0.01f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 0.2f,
-                                                     0.002f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 5, 0.5f},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange,
-                                                     10, 0.1f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModes,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.1f, 0.01f},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 0.2f, 0.002f},
+                      ForceCase{"Impulse", ForceMode::Impulse, 5, 0.5f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 10, 0.1f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, KinematicBodiesIgnoreForces) {
   engine::GameObject& o = Ball("Ball", {0, 0, 0});

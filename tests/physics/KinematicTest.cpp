@@ -21,7 +21,8 @@ class MovedParts : public PhysicsTest, public ::testing::WithParamInterface<Move
       Box("Floor", {0, -0.1f, 0}, {6, 0.2f, 2}, &moved->transform());
     } else {
       moved = &Box("Floor", {0, -0.1f, 0}, {6, 0.2f, 2});
-      if (GetParam() == Mover::KinematicBody) moved->AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+      if (GetParam() == Mover::KinematicBody)
+        moved->AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     }
     return moved->transform();
   }
@@ -33,7 +34,8 @@ class MovedParts : public PhysicsTest, public ::testing::WithParamInterface<Move
 TEST_P(MovedParts, FloorCarriesRestingBalls) {
   engine::Transform& floor = MakeFloor();
   std::vector<engine::Rigidbody*> balls;
-  for (int i = 0; i < 5; ++i) balls.push_back(&Body(Ball("Ball", {-1.0f + 0.5f * i, 0.2f, 0}, 0.2f)));
+  for (int i = 0; i < 5; ++i)
+    balls.push_back(&Body(Ball("Ball", {-1.0f + 0.5f * i, 0.2f, 0}, 0.2f)));
   Steps(200);
   std::vector<float> startX;
   for (auto* b : balls) {

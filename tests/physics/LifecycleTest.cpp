@@ -56,7 +56,8 @@ struct DrasticCase {
   bool floorIsTrigger;
 };
 
-class CallbacksThatDestroy : public PhysicsTest, public ::testing::WithParamInterface<DrasticCase> {};
+class CallbacksThatDestroy : public PhysicsTest,
+                             public ::testing::WithParamInterface<DrasticCase> {};
 
 // Forty balls land on a floor in the same step; each callback tears something down. Nothing
 // dangles (the suite runs under AddressSanitizer), later events of that step skip what is gone,

@@ -29,11 +29,10 @@ class Recorder : public engine::Component {
   };
   bool WantsFrameUpdates() const override { return false; }
   void OnCollisionEnter(engine::Collision& c) override {
-    entries.push_back({false, c.gameObject ? c.gameObject->name : "<gone>",
-                       c.collider ? c.collider->tag() : "<gone>", c.rigidbody != nullptr,
-                       c.relativeVelocity,
-                       c.contactCount() > 0 ? c.GetContact(0).normal : engine::Vector3(0),
-                       c.contactCount()});
+    entries.push_back(
+        {false, c.gameObject ? c.gameObject->name : "<gone>",
+         c.collider ? c.collider->tag() : "<gone>", c.rigidbody != nullptr, c.relativeVelocity,
+         c.contactCount() > 0 ? c.GetContact(0).normal : engine::Vector3(0), c.contactCount()});
   }
   void OnTriggerEnter(engine::Collider& other) override {
     entries.push_back({true, other.name(), other.tag(), other.attachedRigidbody() != nullptr,
@@ -85,7 +84,9 @@ class PhysicsTest : public testing_support::TestWorld {
     Box("Front", {0, h / 2, -(d + t) / 2}, {w, h, t});
   }
 
-  static engine::Rigidbody& Body(engine::GameObject& o) { return *o.GetComponent<engine::Rigidbody>(); }
+  static engine::Rigidbody& Body(engine::GameObject& o) {
+    return *o.GetComponent<engine::Rigidbody>();
+  }
 };
 
 }  // namespace physics_test
