@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kKeptEntries = 4096;
 
 struct LogState {
-  std::vector<LogEntry> entries;
+  std::deque<LogEntry> entries;  // the oldest line goes when the log is full
   bool echo = true;
 };
 
@@ -32,7 +32,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
-  if (s.entries.size() >= kKeptEntries) s.entries.erase(s.entries.begin());
+  if (s.entries.size() >= kKeptEntries) s.entries.pop_front();
   s.entries.push_back({level, std::string(message)});
   if (s.echo) {
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
@@ -45,7 +45,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::deque<LogEntry>& Log::Entries() { return State().entries; }
 void Log::Clear() { State().entries.clear(); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
+#include <deque>
 
 namespace engine {
 
@@ -21,7 +21,7 @@ class Log {
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
-  static const std::vector<LogEntry>& Entries();
+  static const std::deque<LogEntry>& Entries();
   static void Clear();
   // Whether lines are also printed to the standard streams (tests turn this off).
   static void SetEcho(bool echo);
