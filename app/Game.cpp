@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/Registration.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -83,17 +84,29 @@ struct ScriptFailure {
   std::string message;
 };
 
-void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner* script) {
+// The bot gives up on a run that goes on this long per level (it restarts stuck tries itself).
+constexpr double kBotSecondsPerLevel = 300;
+
+void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner* script,
+               Autoplay* bot) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const bool driven = script || bot;
   for (int frame = 0; !e.quitRequested(); ++frame) {
     if (cl.frames >= 0 && frame >= cl.frames) break;
     if (script && script->BeforeFrame(e) == ScriptRunner::Status::Failed)
       throw ScriptFailure{script->error()};
+    if (bot) {
+      bot->BeforeFrame(e);
+      if (e.time() > kBotSecondsPerLevel * cl.autoplay) {
+        std::printf("autoplay: gave up after %.0f s of game time\n", e.time());
+        break;
+      }
+    }
     if (e.quitRequested()) break;
     float dt = kFrameSeconds;
     const auto now = Clock::now();
-    if (cl.frames < 0 && w.display && !script) {
+    if (cl.frames < 0 && w.display && !driven) {
       dt = std::chrono::duration<float>(now - last).count();
       if (dt <= 0) dt = kFrameSeconds;
     }
@@ -149,6 +162,9 @@ int RunGame(const CommandLine& cl) {
     script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
   }
 
+  std::unique_ptr<Autoplay> bot;
+  if (cl.autoplay > 0) bot = std::make_unique<Autoplay>(cl.autoplay);
+
   Window window;
   int status = 0;
   try {
@@ -161,7 +177,7 @@ int RunGame(const CommandLine& cl) {
     if (script) script->SetRenderer(window.renderer);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
     try {
-      RunFrames(*engine, cl, window, script.get());
+      RunFrames(*engine, cl, window, script.get(), bot.get());
     } catch (const ScriptFailure& f) {
       std::fprintf(stderr, "poddrop: %s\n", f.message.c_str());
       status = 2;
@@ -175,6 +191,7 @@ int RunGame(const CommandLine& cl) {
       }
     }
     engine->RunQuitHooks();
+    if (bot && !bot->allWon() && status == 0) status = 1;
     if (!cl.dumpState.empty()) {
       std::string error;
       if (!WriteStateDump(*engine, cl.dumpState, &error)) {

@@ -1,4 +1,36 @@
 #include "app/LevelState.h"
 
-// Filled in once the level controller lands.
-nlohmann::json LevelState() { return nlohmann::json::object(); }
+#include <algorithm>
+
+#include "foundation/UserDataManager.h"
+#include "levelplay/Ball.h"
+#include "levelplay/BallSpawner.h"
+#include "levelplay/LevelManager.h"
+#include "platform/Engine.h"
+
+nlohmann::json LevelState() {
+  nlohmann::json out = nlohmann::json::object();
+  if (auto* data = UserDataManager::Instance()) out["currentLevel"] = data->CurrentLevel();
+  LevelManager* level = LevelManager::Instance();
+  if (!level) return out;
+  out["challenge"] = level->IsChallenge();
+  out["checkValidRunning"] = level->IsInvoking("CheckValid");
+  out["boomMode"] = level->isBoomMode;
+  int active = 0;
+  for (const auto& ball : level->ActiveBallList()) {
+    if (ball && ball->gameObject().activeInHierarchy()) ++active;
+  }
+  out["activeBalls"] = active;
+  std::vector<BallSpawner*> spawners = engine::Engine::Current().FindObjectsOfType<BallSpawner>();
+  std::sort(spawners.begin(), spawners.end(),
+            [](const BallSpawner* a, const BallSpawner* b) { return a->index < b->index; });
+  nlohmann::json list = nlohmann::json::array();
+  for (const BallSpawner* s : spawners) {
+    list.push_back({{"key", s->ballKey},
+                    {"index", s->index},
+                    {"ballAmount", level->GetBallAmount(s->index)},
+                    {"currentAmount", level->GetCurrentBallAmount(s->index)}});
+  }
+  out["spawners"] = list;
+  return out;
+}

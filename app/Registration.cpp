@@ -1,6 +1,9 @@
 #include "app/Registration.h"
 
 #include "foundation/RegisterFoundationTypes.h"
+#include "levelplay/RegisterLevelTypes.h"
+#include "levelplay/RegisterPlayTypes.h"
+#include "market/RegisterMarketTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
@@ -16,4 +19,7 @@ void RegisterAllTypes() {
   engine::RegisterInputTypes();
   RegisterFoundationTypes();
   RegisterSoundTypes();
+  RegisterMarketTypes();
+  RegisterLevelTypes();
+  RegisterPlayTypes();
 }

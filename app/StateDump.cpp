@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/services/ServiceEventLog.h"
 
 using nlohmann::json;
 
@@ -39,6 +40,14 @@ json LogSection() {
   return out;
 }
 
+json EventSection() {
+  json out = json::array();
+  for (const auto& e : engine::ServiceEventLog::Current().events()) {
+    out.push_back(json::parse(engine::ServiceEventLog::ToJsonLine(e)));
+  }
+  return out;
+}
+
 json PopupSection() {
   json out = json::array();
   auto* manager = ZintGames::Popup::PopupManager::Instance();
@@ -54,7 +63,7 @@ json PopupSection() {
 json DumpState(engine::Engine& e) {
   json state;
   state["store"] = StoreSection(e);
-  state["events"] = json::array();
+  state["events"] = EventSection();
   state["log"] = LogSection();
   state["popups"] = PopupSection();
   state["level"] = LevelState();

@@ -19,6 +19,11 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
+// GCC 12 destroys the temporaries of a co_await operand twice, so a condition whose captures own
+// something (a shared_ptr, a string) must be named before it is awaited:
+//   engine::WaitUntil ready{[keep] { return keep->done; }};
+//   co_await std::move(ready);
+// Conditions that capture only pointers and plain values are safe in place.
 struct WaitUntil {
   std::function<bool()> condition;
 };

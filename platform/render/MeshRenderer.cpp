@@ -23,9 +23,10 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
   if (!owned_) {
-    const Material& source = material_ ? *material_ : *DefaultMaterial();
-    material_ = std::make_shared<Material>(source);
-    material_->SetName(source.name() + " (Instance)");
+    // Keep the shared material alive while copying it: this renderer may hold its last owner.
+    const std::shared_ptr<Material> shared = material_ ? material_ : DefaultMaterial();
+    material_ = std::make_shared<Material>(*shared);
+    material_->SetName(shared->name() + " (Instance)");
     owned_ = true;
   }
   return material_;

@@ -57,3 +57,45 @@ TEST(ScriptTest, DumpsTheStateAndQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptTest, RestartingAfterADropReportsReplayLevel) {
+  ScratchDir dir("replay");
+  const std::string file = dir.path() + "/run.txt";
+  std::ofstream(file) << "wait 1\ntap Canvas/TapToStartPanel\nwait 1.5\n"
+                         "tap Canvas/BallPanel/BallSpawner\nwait 1\n"
+                         "tap Canvas/GamePanel/Top/Restart\nwait 0.5\nquit\n";
+  const RunResult r = RunGame("--headless --seed 1 --script " + file + " --save-dir " +
+                              dir.path() + " --dump-state " + dir.path() + "/state.json");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dir.path() + "/state.json");
+  const auto state = nlohmann::json::parse(in);
+  const auto replay = nlohmann::json{{"level", 1}};
+  bool dumped = false;
+  for (const auto& e : state["events"]) {
+    dumped = dumped || (e["name"] == "replay_level" && e["parameters"] == replay);
+  }
+  EXPECT_TRUE(dumped) << state["events"].dump();
+  std::ifstream lines(dir.path() + "/analytics.jsonl");
+  bool logged = false;
+  for (std::string line; std::getline(lines, line);) {
+    const auto e = nlohmann::json::parse(line);
+    logged = logged || (e["name"] == "replay_level" && e["parameters"] == replay);
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST(AutoplayTest, TheBotWinsTheFirstLevelAndTheProgressIsStored) {
+  ScratchDir dir("bot");
+  const RunResult r = RunGame("--headless --autoplay 1 --seed 1 --save-dir " + dir.path() +
+                              " --dump-state " + dir.path() + "/state.json");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("level 1: won"), std::string::npos) << r.output;
+  std::ifstream in(dir.path() + "/state.json");
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["store"]["CurrentLevel"]["value"], 1);
+  EXPECT_EQ(state["store"]["ChessProgressKey"]["value"], 1);
+}
+
+}  // namespace

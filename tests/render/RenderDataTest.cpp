@@ -207,3 +207,15 @@ TEST_F(RenderDataTest, CodeCanRenameTheMeshAndBadNamesLeaveItAsItWas) {
 }
 
 }  // namespace
+
+// The renderer may hold the only reference to its shared material when it makes its own copy.
+TEST_F(RenderDataTest, OwnCopyOfAMaterialOnlyThisRendererHeld) {
+  engine::GameObject& o = engine->CreateObject("Solo");
+  auto& r = o.AddComponent<MeshRenderer>();
+  auto only = std::make_shared<Material>();
+  only->SetName("Solo");
+  r.SetMaterial(std::move(only));
+  const auto& own = r.material();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->name(), "Solo (Instance)");
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+// A bot that plays levels through the same input path as a player: it taps the start panel,
+// taps the spawner buttons (largest balls first) and presses restart when a try is stuck.
+class Autoplay {
+ public:
+  explicit Autoplay(int levels);
+
+  enum class Status { Running, Done };
+  // Called before every frame.
+  Status BeforeFrame(engine::Engine& engine);
+  bool allWon() const { return won_ == levels_; }
+  const std::vector<std::string>& report() const { return report_; }
+
+ private:
+  enum class Phase { WaitForStart, Settle, Drop, WaitForWin };
+
+  bool TapObject(engine::Engine& engine, const engine::Vector2& at);
+  void StartTry(engine::Engine& engine);
+  void Finish(engine::Engine& engine, bool won);
+  bool NextDrop(engine::Engine& engine);
+
+  int levels_;
+  int played_ = 0;
+  int won_ = 0;
+  int attempts_ = 0;
+  int levelNumber_ = 0;
+  double levelStart_ = 0;
+  double phaseStart_ = 0;
+  double nextAction_ = 0;
+  Phase phase_ = Phase::WaitForStart;
+  bool releasePending_ = false;
+  engine::Vector2 releaseAt_{};
+  std::vector<std::string> report_;
+};

@@ -1,0 +1,47 @@
+#include "levelplay/GamePanel.h"
+
+#include <string>
+
+#include "foundation/UserDataManager.h"
+#include "levelplay/LevelManager.h"
+#include "market/StoreNotificationHandler.h"
+#include "platform/Log.h"
+#include "platform/ui/Label.h"
+
+void GamePanel::Start() {
+  if (isRegister) return;
+  if (LevelManager* level = LevelManager::Instance()) {
+    isRegister = true;
+    level->OnModeChange.Add(this, &GamePanel::OnModeChange);
+  }
+}
+
+void GamePanel::OnModeChange() {
+  engine::Log::Info("On mode change");
+  LevelManager* level = LevelManager::Instance();
+  if (boomButton && level) boomButton->SetActive(!level->IsChallenge());
+}
+
+void GamePanel::OnEnable() {
+  LevelManager* level = LevelManager::Instance();
+  const bool challenge = level && level->IsChallenge();
+  if (levelText) {
+    if (!challenge) {
+      const int current =
+          UserDataManager::Instance() ? UserDataManager::Instance()->CurrentLevel() : 0;
+      levelText->SetText("LEVEL " + std::to_string(current + 1));
+    }
+    levelText->gameObject().SetActive(!challenge);
+  }
+  if (StoreNotificationHandler* badge = StoreNotificationHandler::Instance()) {
+    badge->CheckForNotification(0);
+  }
+}
+
+void GamePanel::Restart() {
+  if (LevelManager* level = LevelManager::Instance()) level->Restart();
+}
+
+void GamePanel::ShowSettings() {
+  if (LevelManager* level = LevelManager::Instance()) level->ShowSettings();
+}

@@ -1,0 +1,155 @@
+#include "levelplay/LevelCreator.h"
+
+#include "foundation/ObjectPooler.h"
+#include "foundation/UserDataManager.h"
+#include "levelplay/Events.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/LineChecker.h"
+#include "levelplay/Pod.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+// The renderer's own material instance. The shared material is held while the instance is
+// made: the renderer lets go of it first and then still reads its name.
+const std::shared_ptr<engine::Material>& OwnMaterialOf(engine::MeshRenderer& renderer) {
+  const std::shared_ptr<engine::Material> keep = renderer.sharedMaterial();
+  return renderer.material();
+}
+
+}  // namespace
+
+void LevelCreator::Start() {
+  Events::TapToStart.Add(this, &LevelCreator::OnTapToStart);
+  CreateLevel();
+}
+
+const LevelTable* LevelCreator::LevelTableFor(int n) const {
+  const int s = start ? start->GetLevelCount() : 0;
+  if (n >= 0 && n < s) return start->GetLevelTable(n);
+  const int loopCount = loop ? loop->GetLevelCount() : 0;
+  if (loopCount == 0) return nullptr;
+  const int k = ((n - s) % loopCount + loopCount) % loopCount;
+  return loop->GetLevelTable(k);
+}
+
+void LevelCreator::CreateLevel() {
+  if (background) background->SetActive(true);
+
+  LevelManager* manager = LevelManager::Instance();
+  const LevelTable* table = nullptr;
+  if (manager && manager->IsChallenge()) {
+    const auto& current = LevelManager::Challenges().currentLevel;
+    table = current ? current() : nullptr;
+    if (!table) engine::Log::Error("LevelCreator: the current challenge has no level table");
+  } else {
+    UserDataManager* user = UserDataManager::Instance();
+    const int n = user ? user->CurrentLevel() : 0;
+    table = LevelTableFor(n);
+    if (!table) engine::Log::Error("LevelCreator: no level table for level " + std::to_string(n));
+  }
+  if (!table) return;
+  level = table;
+
+  if (pod) {
+    Pod* old = pod.Get();
+    old->Deactivate();
+    engine::Destroy(old->gameObject());
+    pod.Reset();
+  }
+  if (level->pod) {
+    engine::GameObject& made = engine::Instantiate(*level->pod);
+    pod = made.GetComponent<Pod>();
+    if (pod) {
+      pod->Init();
+    } else {
+      engine::Log::Error("LevelCreator: the template '" + level->pod.name() +
+                         "' has no Pod component");
+    }
+  }
+
+  if (enviroment) {
+    const engine::Color c = enviroment->GetRandomCameraColor();
+    if (backgroundRenderer) {
+      if (const auto& material = OwnMaterialOf(*backgroundRenderer)) {
+        material->SetColor(engine::Color(c.x, c.y, c.z, 0));
+      }
+      backgroundRenderer->SetEnabled(false);
+    }
+    ballColorGroup = enviroment->GetRandomBallColorGroup();
+  }
+
+  if (auto* pooler = ZintGames::ObjectPooler::Instance()) {
+    for (const LevelTable::BallItem& item : level->listBallItems) {
+      ZintGames::ObjectPoolItem record;
+      record.ObjectToPool = item.ball;
+      record.AmountToPool = item.amount;
+      record.Key = item.Key();
+      record.ShouldExpand = true;
+      pooler->AddPoolItem(std::move(record));
+    }
+    pooler->InitPooler();
+  } else {
+    engine::Log::Error("LevelCreator: there is no ball pool");
+  }
+
+  if (manager) manager->InitLevel(level->listBallItems);
+
+  if (_lineChecker) {
+    const LevelTable::LineData& line = level->lineData;
+    _lineChecker->SetPosition(line.Position);
+    _lineChecker->SetPositionX(line.PositionX);
+    _lineChecker->SetSize(line.Size);
+    _lineChecker->SetUvScale(line.UvScale > 0 ? line.UvScale : 5);
+    _lineChecker->InitLine();
+    _lineChecker->SetVisible(false);
+  }
+
+  if (pod) {
+    engine::Ref<LineChecker> lineChecker = _lineChecker;
+    pod->OnFinishMove = [lineChecker] {
+      if (lineChecker) lineChecker->SetVisible(true);
+    };
+  }
+}
+
+void LevelCreator::OnTapToStart() {
+  FadeIn();
+}
+
+void LevelCreator::FadeBackground() {
+  FadeIn();
+  MoveCamera();
+}
+
+void LevelCreator::FadeIn() {
+  if (backgroundRenderer) backgroundRenderer->SetEnabled(true);
+  engine::Ref<engine::MeshRenderer> renderer = backgroundRenderer;
+  auto fade = Value(0.8, 0, 1, [renderer](float alpha) {
+    if (!renderer) return;
+    if (const auto& material = OwnMaterialOf(*renderer)) {
+      engine::Color c = material->color();
+      c.w = alpha;
+      material->SetColor(c);
+    }
+  });
+  engine::Ref<engine::GameObject> backdrop = background;
+  fade->OnComplete([backdrop] {
+    if (backdrop) backdrop->SetActive(false);
+  });
+}
+
+void LevelCreator::MoveCamera() {
+  if (pod) pod->OnPlayGame();
+}
+
+engine::Transform* LevelCreator::GetSpawnPoint() const {
+  return pod ? pod->spawnPoint.Get() : nullptr;
+}
+
+void LevelCreator::ShakePod() {
+  if (pod) pod->Shake();
+}

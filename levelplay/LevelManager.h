@@ -1,0 +1,253 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/MonoSingleton.h"
+#include "levelplay/LevelTable.h"
+#include "platform/Action.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Template.h"
+#include "platform/services/ReviewService.h"
+#include "platform/tween/Tween.h"
+
+class Ball;
+class BallPanel;
+class BallType;
+class GamePanel;
+class LineChecker;
+class TapToStartPanel;
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+namespace ZintGames::Popup {
+class PopupBase;
+}
+
+// Runs the built level: the ball counts, the balls in play, the check ten times a second that
+// every ball lies below the limit line, and the level flow from the solved pod to the next
+// level (win check, win, chest and win popups, clean-up, offers). It also restarts the level,
+// re-skins the pooled balls, holds the boom tool's state and plays timed challenges.
+class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
+ public:
+  // The counts of one ball kind of the level.
+  class BallInfo {
+   public:
+    explicit BallInfo(int amount) : _ballAmount(amount), _currentAmount(amount) {}
+    int ballAmount() const { return _ballAmount; }
+    void SetBallAmount(int value) { _ballAmount = value; }
+    int currentAmount() const { return _currentAmount; }
+    void SetCurrentAmount(int value) { _currentAmount = value; }
+
+   private:
+    int _ballAmount;
+    int _currentAmount;
+  };
+
+  // What challenge play needs of the challenge catalogue, which is built on level play: the
+  // challenge library fills these in when it registers. Unset, no challenge can be played and
+  // none is offered.
+  struct ChallengeHooks {
+    // The current challenge's level table; null when there is none.
+    std::function<const LevelTable*()> currentLevel;
+    // The current challenge's time in seconds.
+    std::function<float()> currentTime;
+    // Writes Failed to the current challenge's state (kept when it has passed).
+    std::function<void()> markCurrentFailed;
+    // Offers a newly unlocked challenge (sets it current, opens the play-challenge popup whose
+    // close shows the tap-to-start panel); false when there is none.
+    std::function<bool(LevelManager&)> openPlayChallengePopup;
+  };
+  static ChallengeHooks& Challenges();
+
+  // Fills the skin-unlocked popup made from its template with the offered ball type (its
+  // `details` and `BallIcon`); set by the library that defines that popup.
+  static inline std::function<void(ZintGames::Popup::PopupBase&, const BallType&)>
+      SetupSkinUnlockedPopup;
+
+  // Where references live that sit in another scene file than the controller (a reference in
+  // data reaches only its own file): object paths in the loaded scenes, looked up when a level
+  // is built. An empty path leaves the reference as it is, except for the controller's
+  // one-of-a-kind partners (line, ball panel, tap-to-start panel, HUD), which are then found
+  // by their type.
+  struct SceneLinks {
+    std::string lineChecker, _ballPanel, tapToStartPanel, gamePanel, boomInstruction, restartButton,
+        boomButton, waitPanel, waitText, timerPanel, timeText;
+
+    template <class F>
+    static void Fields(F& f) {
+      f.Field("lineChecker", &SceneLinks::lineChecker);
+      f.Field("_ballPanel", &SceneLinks::_ballPanel);
+      f.Field("tapToStartPanel", &SceneLinks::tapToStartPanel);
+      f.Field("gamePanel", &SceneLinks::gamePanel);
+      f.Field("boomInstruction", &SceneLinks::boomInstruction);
+      f.Field("restartButton", &SceneLinks::restartButton);
+      f.Field("boomButton", &SceneLinks::boomButton);
+      f.Field("waitPanel", &SceneLinks::waitPanel);
+      f.Field("waitText", &SceneLinks::waitText);
+      f.Field("timerPanel", &SceneLinks::timerPanel);
+      f.Field("timeText", &SceneLinks::timeText);
+    }
+  };
+
+  engine::Ref<LineChecker> lineChecker;
+  std::vector<BallInfo> ballInfos;
+  engine::TemplateRef popupSettingsTemplate;
+  engine::TemplateRef popupWinCheckTemplate;
+  engine::TemplateRef popupChessTemplate;
+  engine::TemplateRef popupPlayChallengeTemplate;
+  engine::TemplateRef popupWinTemplate;
+  engine::TemplateRef popupSkinUnlockedTemplate;
+  engine::TemplateRef popupWinChallengeTemplate;
+  engine::TemplateRef popupFailedChallengeTemplate;
+  engine::Ref<TapToStartPanel> tapToStartPanel;
+  engine::Ref<GamePanel> gamePanel;
+  engine::TemplateRef boomTemplate;
+  engine::Ref<engine::GameObject> boomInstruction;
+  engine::Ref<engine::Button> restartButton;
+  engine::Ref<engine::Button> boomButton;
+  engine::Ref<engine::GameObject> waitPanel;
+  engine::Ref<engine::Label> waitText;
+  engine::Ref<engine::GameObject> timerPanel;
+  engine::Ref<engine::Label> timeText;
+  bool isBoomMode = false;
+  bool isBoomWait = false;
+  // Told after every write of IsChallenge.
+  engine::Action<> OnModeChange;
+  int32_t score = 0;
+  SceneLinks sceneLinks;
+
+  template <class F>
+  static void Fields(F& f) {
+    ZintGames::MonoSingleton<LevelManager>::Fields(f);
+    f.Field("lineChecker", &LevelManager::lineChecker);
+    f.Field("_ballPanel", &LevelManager::_ballPanel);
+    f.Field("popupSettingsTemplate", &LevelManager::popupSettingsTemplate);
+    f.Field("popupWinCheckTemplate", &LevelManager::popupWinCheckTemplate);
+    f.Field("popupChessTemplate", &LevelManager::popupChessTemplate);
+    f.Field("popupPlayChallengeTemplate", &LevelManager::popupPlayChallengeTemplate);
+    f.Field("popupWinTemplate", &LevelManager::popupWinTemplate);
+    f.Field("popupSkinUnlockedTemplate", &LevelManager::popupSkinUnlockedTemplate);
+    f.Field("popupWinChallengeTemplate", &LevelManager::popupWinChallengeTemplate);
+    f.Field("popupFailedChallengeTemplate", &LevelManager::popupFailedChallengeTemplate);
+    f.Field("tapToStartPanel", &LevelManager::tapToStartPanel);
+    f.Field("gamePanel", &LevelManager::gamePanel);
+    f.Field("boomTemplate", &LevelManager::boomTemplate);
+    f.Field("boomInstruction", &LevelManager::boomInstruction);
+    f.Field("restartButton", &LevelManager::restartButton);
+    f.Field("boomButton", &LevelManager::boomButton);
+    f.Field("waitPanel", &LevelManager::waitPanel);
+    f.Field("waitText", &LevelManager::waitText);
+    f.Field("timerPanel", &LevelManager::timerPanel);
+    f.Field("timeText", &LevelManager::timeText);
+    f.Field("sceneLinks", &LevelManager::sceneLinks);
+    f.Method("CheckValid", &LevelManager::CheckValid);
+    f.Method("Restart", &LevelManager::Restart);
+    f.Method("ShowSettings", &LevelManager::ShowSettings);
+    f.Method("ShakeButtonClick", &LevelManager::ShakeButtonClick);
+    f.Method("CleanLevel", &LevelManager::CleanLevel);
+  }
+
+  bool IsChallenge() const { return isChallenge; }
+  void SetIsChallenge(bool value);
+
+  // Level play.
+  void InitLevel(const std::vector<LevelTable::BallItem>& ballItems);
+  void ContinueCheckValid();
+  bool CheckHasActiveBall() const;
+  void OnDecreaseBallAmount(int index);
+  void OnIncreaseBallAmount(int index);
+  int GetCurrentBallAmount(int index) const;
+  int GetBallAmount(int index) const;
+  bool CanMakeBall(int index) const;
+  void Restart();
+  void ShowSettings();
+  void CleanLevel();
+  void SetActiveBallPanel(bool isActive);
+  void SetActiveGamePanel(bool isActive);
+
+  // Boom and shake tools.
+  bool BoomButtonClick();
+  void OnBoomSelected(engine::Vector3 position);
+  void ShakeButtonClick();
+
+  // Timed challenges.
+  void PlayChallenge();
+  void PauseCountdown();
+  void ContinueCountdown();
+  void OnRestartChallenge();
+  void GiveUpChallenge();
+  bool OpenPlayChallengePopup();
+
+  // Shows the tap-to-start panel (after a level is built and no offer is pending).
+  void ShowTapToStart();
+
+  BallPanel* ballPanel() const { return _ballPanel.Get(); }
+  // Every ball that has entered play during the level, without duplicates.
+  const std::vector<engine::Ref<Ball>>& ActiveBallList() const { return activeBallList; }
+  const std::vector<int32_t>& RateList() const { return rateList; }
+  bool IsTimeout() const { return isTimeout; }
+  const engine::TweenHandle& CountdownTween() const { return countdownTween; }
+  // Whether a review flow has been asked for and not yet launched to its end.
+  bool IsReviewPending() const { return _playReviewInfo.has_value(); }
+
+  bool WantsFrameUpdates() const override { return false; }
+
+ protected:
+  void OnEnable() override;
+
+  void CheckValid();
+  bool CheckBalls() const;
+  bool CheckBallAmount() const;
+  void OnNewBallActivate(Ball& ball);
+  void OnTapToStart();
+  void OnWin();
+  void OnPopupChessClose(ZintGames::Popup::PopupBase& popupChess);
+  void SetTapToStartActive(ZintGames::Popup::PopupBase& popupBase);
+  void OnSkinChange();
+
+  bool isChallenge = false;
+
+ private:
+  engine::Routine Delay(float time, std::function<void()> action);
+  engine::Routine RequestReview();
+  void StartCountdown();
+  void ResetBallCounts();
+  // Empties the level's counts, balls, spawners and pool and builds the level again.
+  void RebuildLevel();
+  // Makes a popup from `popupTemplate` (a warning and null when there is none), lets `setup`
+  // fill it in, runs its "Init" when asked and its type declares one, and shows it.
+  ZintGames::Popup::PopupBase* MakePopup(
+      const engine::TemplateRef& popupTemplate, const char* what, bool init,
+      const std::function<void(ZintGames::Popup::PopupBase&)>& setup = {});
+  // The win popup, or straight on to the next level when the game has none.
+  void OpenWinPopup();
+  void SubscribeMarket();
+  // Fills in the references still unset from `sceneLinks`; `reportMissing` warns (once) of a
+  // path that leads nowhere.
+  void ResolveSceneLinks(bool reportMissing);
+  bool ValidIndex(int index, const char* operation) const;
+
+  engine::Ref<BallPanel> _ballPanel;
+  std::vector<engine::Ref<Ball>> activeBallList;
+  std::vector<int32_t> rateList;
+  std::unique_ptr<engine::ReviewManager> _reviewManager;
+  std::optional<engine::ReviewInfo> _playReviewInfo;
+  int32_t preval = -1;
+  bool isTimeout = false;
+  engine::TweenHandle countdownTween;
+  // The lead-in's last shown number.
+  int32_t leadInShown = -1;
+  bool isRegistered = false;
+  bool isMarketSubscribed = false;
+  mutable bool lineMissingReported = false;
+  bool linksReported = false;
+  std::optional<engine::Vector3> boomInstructionScale;
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+
+#include "foundation/ZintBehaviour.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace engine {
+class LineStrip;
+class Material;
+}  // namespace engine
+
+// The limit line across the pod: a thin strip at the height no ball may stick out above,
+// grey while the level controller's check passes and red while a ball is above it.
+class LineChecker : public ZintBehaviour {
+ public:
+  float Position() const { return _position; }
+  void SetPosition(float value) { _position = value; }
+  float PositionX() const { return _positionX; }
+  void SetPositionX(float value) { _positionX = value; }
+  float Size() const { return _size; }
+  void SetSize(float value) { _size = value; }
+  float UvScale() const { return uvScale; }
+  void SetUvScale(float value) { uvScale = value; }
+
+  // Rebuilds the strip from the line's geometry and resets its colour to the valid one.
+  void InitLine();
+  void SetVisible(bool isVisible);
+  void OnValid();
+  void OnNotValid();
+
+  engine::LineStrip* LinePath() const { return _linePath.Get(); }
+  const engine::Color& ValidColor() const { return validColor; }
+  const engine::Color& NotValidColor() const { return notValidColor; }
+
+  template <class F>
+  static void Fields(F& f) {
+    ZintBehaviour::Fields(f);
+    f.Field("_linePath", &LineChecker::_linePath);
+    f.Field("_position", &LineChecker::_position);
+    f.Field("_positionX", &LineChecker::_positionX);
+    f.Field("uvScale", &LineChecker::uvScale);
+    f.Field("_size", &LineChecker::_size);
+    f.Field("validColor", &LineChecker::validColor);
+    f.Field("notValidColor", &LineChecker::notValidColor);
+  }
+
+ protected:
+  void Start() override;
+
+ private:
+  void ShowColor(const engine::Color& color);
+  engine::Material* OwnMaterial();
+
+  engine::Ref<engine::LineStrip> _linePath;
+  float _position = 0;
+  float _positionX = 0;
+  float uvScale = 5;
+  float _size = 0;
+  std::shared_ptr<engine::Material> _material;
+  engine::Color validColor{0.34f, 0.34f, 0.34f, 1};
+  engine::Color notValidColor{1, 0.117f, 0.117f, 1};
+};

@@ -1,0 +1,36 @@
+#include "levelplay/RegisterPlayTypes.h"
+
+#include "levelplay/Ball.h"
+#include "levelplay/BallPanel.h"
+#include "levelplay/BallSpawner.h"
+#include "levelplay/Boom.h"
+#include "levelplay/BoomAttack.h"
+#include "levelplay/BoomCam.h"
+#include "levelplay/ExplosionEffect.h"
+#include "levelplay/GamePanel.h"
+#include "levelplay/MapObject.h"
+#include "levelplay/Pod.h"
+#include "levelplay/PopupWinCheck.h"
+#include "levelplay/TapToStartPanel.h"
+#include "platform/Register.h"
+// Reading the editor references needs the complete engine types behind them.
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+void RegisterPlayTypes() {
+  engine::RegisterType<Pod>("Pod");
+  engine::RegisterType<ZintGames::Examples::MapObject>("ZintGames::Examples::MapObject");
+  engine::RegisterType<Ball>("Ball");
+  engine::RegisterType<ExplosionEffect>("ExplosionEffect");
+  engine::RegisterType<BallPanel>("BallPanel");
+  engine::RegisterType<BallSpawner>("BallSpawner");
+  engine::RegisterType<Boom>("Boom");
+  engine::RegisterType<BoomAttack>("BoomAttack");
+  engine::RegisterType<BoomCam>("BoomCam");
+  engine::RegisterType<GamePanel>("GamePanel");
+  engine::RegisterType<TapToStartPanel>("TapToStartPanel");
+  engine::RegisterType<PopupWinCheck>("PopupWinCheck");
+}

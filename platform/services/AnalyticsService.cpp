@@ -1,0 +1,38 @@
+#include "platform/services/AnalyticsService.h"
+
+#include <memory>
+
+#include "platform/services/PerEngine.h"
+
+namespace engine {
+
+AnalyticsService& AnalyticsService::Current() {
+  return services_detail::PerEngine<AnalyticsService>(
+      [] { return std::make_unique<AnalyticsService>(); });
+}
+
+void AnalyticsService::LogEvent(const std::string& name, const EventParameters& parameters) {
+  ServiceEventLog::Current().Append(kServiceName, name, parameters);
+}
+
+std::vector<ServiceEvent> AnalyticsService::events() const {
+  return ServiceEventLog::Current().EventsOf(kServiceName);
+}
+
+const ServiceEvent* AnalyticsService::Last(const std::string& name) const {
+  const auto& all = ServiceEventLog::Current().events();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (it->service == kServiceName && it->name == name) return &*it;
+  }
+  return nullptr;
+}
+
+int AnalyticsService::Count(const std::string& name) const {
+  int n = 0;
+  for (const auto& e : ServiceEventLog::Current().events()) {
+    if (e.service == kServiceName && e.name == name) ++n;
+  }
+  return n;
+}
+
+}  // namespace engine

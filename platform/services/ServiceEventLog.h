@@ -1,0 +1,59 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// A parameter of a reported event: an integer or a string.
+using EventValue = std::variant<int, std::string>;
+using EventParameters = std::map<std::string, EventValue>;
+
+struct ServiceEvent {
+  // Seconds of real time since the engine started.
+  double time = 0;
+  std::string service;
+  std::string name;
+  EventParameters parameters;
+};
+
+// The record of what the game reported to the outside services during one run. Every event is
+// kept in memory and, when the game saves to a folder, appended at once as one JSON object a
+// line to analytics.jsonl there, so a crash loses nothing already reported. With an in-memory
+// settings store nothing is written.
+class ServiceEventLog {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  // The log of the running engine (a fresh one for every engine), or of the process when no
+  // engine runs.
+  static ServiceEventLog& Current();
+
+  // `filePath` empty: memory only.
+  explicit ServiceEventLog(std::string filePath = {});
+
+  void Append(const std::string& service, const std::string& name,
+              const EventParameters& parameters);
+
+  const std::vector<ServiceEvent>& events() const { return events_; }
+  // Events of one service, in order.
+  std::vector<ServiceEvent> EventsOf(const std::string& service) const;
+  // Where events are written; empty when they are kept in memory only.
+  const std::string& filePath() const { return filePath_; }
+
+  // {"time":..,"service":..,"name":..,"parameters":{..}}: integers as numbers, strings as
+  // strings.
+  static std::string ToJsonLine(const ServiceEvent& event);
+  // The log file of a save path (the store's file): analytics.jsonl beside it; empty for none.
+  static std::string FileFor(const std::string& savePath);
+
+ private:
+  void Write(const ServiceEvent& event);
+
+  std::string filePath_;
+  std::vector<ServiceEvent> events_;
+  bool writeFailed_ = false;
+};
+
+}  // namespace engine

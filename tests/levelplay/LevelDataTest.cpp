@@ -1,0 +1,380 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/ObjectPooler.h"
+#include "levelplay/Enviroment.h"
+#include "levelplay/Events.h"
+#include "levelplay/LevelTable.h"
+#include "levelplay/LineChecker.h"
+#include "levelplay/Pod.h"
+#include "levelplay/SpawnLevelTable.h"
+#include "platform/DataError.h"
+#include "platform/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineStrip.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/levelplay/LevelWorld.h"
+
+namespace level_test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+class LevelDataTest : public LevelWorld {
+ protected:
+  void TearDown() override {
+    LevelManager::Challenges() = {};
+    LevelWorld::TearDown();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Which level is played
+
+class LevelChoiceTest : public LevelWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelChoiceTest, PlaysTheStartListOnceThenTheLoopListInRotation) {
+  const int n = GetParam();
+  StartGame({{UserDataManager::CurrentLevelKey, n}});
+  const SpawnLevelTable& start = *Creator()->StartList();
+  const SpawnLevelTable& loop = *Creator()->LoopList();
+  const int s = start.GetLevelCount();
+
+  const LevelTable* expected =
+      n < s ? start.GetLevelTable(n) : loop.GetLevelTable((n - s) % loop.GetLevelCount());
+  EXPECT_EQ(Creator()->Level(), expected);
+  ASSERT_NE(Creator()->CurrentPod(), nullptr);
+  EXPECT_EQ(Manager()->ballInfos.size(), expected->listBallItems.size());
+  EXPECT_EQ(Manager()->lineChecker->Position(), expected->lineData.Position);
+}
+
+// The shipped lists hold 20 start and 30 loop levels: 19 is the last start level, 20 the first
+// loop level, 49 the last one and 50 the first again.
+INSTANTIATE_TEST_SUITE_P(CurrentLevel, LevelChoiceTest, ::testing::Values(0, 19, 20, 49, 50, 83));
+
+TEST_F(LevelDataTest, TheWorkedExampleOfTwentyStartAndThirtyLoopLevels) {
+  StartGame();
+  ASSERT_EQ(Creator()->StartList()->GetLevelCount(), 20);
+  ASSERT_EQ(Creator()->LoopList()->GetLevelCount(), 30);
+  const SpawnLevelTable& start = *Creator()->StartList();
+  const SpawnLevelTable& loop = *Creator()->LoopList();
+  EXPECT_EQ(Creator()->LevelTableFor(19), start.GetLevelTable(19));
+  EXPECT_EQ(Creator()->LevelTableFor(20), loop.GetLevelTable(0));
+  EXPECT_EQ(Creator()->LevelTableFor(49), loop.GetLevelTable(29));
+  EXPECT_EQ(Creator()->LevelTableFor(50), loop.GetLevelTable(0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building a level
+
+struct UvCase {
+  float authored;
+  float used;
+};
+
+class UvScaleTest : public LevelDataTest, public ::testing::WithParamInterface<UvCase> {};
+
+TEST_P(UvScaleTest, ANonPositiveUvScaleIsReplacedByFive) {
+  StartGame({{UserDataManager::CurrentLevelKey, 7}});
+  LevelTable table;
+  table.pod = engine::TemplateRef(engine->assets().GetTemplate("pods/Tube"));
+  table.listBallItems.push_back(
+      {engine::TemplateRef(engine->assets().GetTemplate("balls/Ball3")), 2});
+  table.lineData = {3.25f, 0.5f, 2.5f, GetParam().authored};
+  // The challenge's table is played whatever the current level is.
+  LevelManager::Challenges().currentLevel = [&table] { return &table; };
+  Manager()->SetIsChallenge(true);
+
+  Creator()->CreateLevel();
+
+  ASSERT_EQ(Creator()->Level(), &table);
+  LineChecker& line = *Manager()->lineChecker;
+  EXPECT_EQ(line.UvScale(), GetParam().used);
+  EXPECT_EQ(line.LinePath()->uvScale(), engine::Vector2(1, GetParam().used));
+  EXPECT_EQ(line.Position(), 3.25f);
+  EXPECT_EQ(line.PositionX(), 0.5f);
+  EXPECT_EQ(line.Size(), 2.5f);
+  EXPECT_EQ(line.LinePath()->GetPosition(0, engine::Space::World),
+            engine::Vector3(-0.75f, 3.25f, -0.5f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Authored, UvScaleTest,
+                         ::testing::Values(UvCase{0, 5}, UvCase{-1, 5}, UvCase{2, 2}),
+                         [](const auto& info) { return "Authored" + std::to_string(info.index); });
+
+TEST_F(LevelDataTest, BuildingTwiceLeavesOnePodAndOnlyItZoomsAtTheTap) {
+  StartGame();
+  Pod* first = Creator()->CurrentPod();
+  Creator()->CreateLevel();
+  Creator()->CreateLevel();
+  Step();
+
+  EXPECT_EQ(engine->FindObjectsOfType<Pod>(true).size(), 1u);
+  Pod* pod = Creator()->CurrentPod();
+  ASSERT_NE(pod, nullptr);
+  EXPECT_NE(pod, first);
+  EXPECT_EQ(pod->PodCamera()->fieldOfView(), 100) << "the new pod starts wide";
+
+  Events::OnTapToStartAction();
+  RunFor(0.9f);
+  EXPECT_FLOAT_EQ(pod->PodCamera()->fieldOfView(), pod->DefaultFov());
+  EXPECT_TRUE(Manager()->lineChecker->meshRenderer()->enabled());
+}
+
+TEST_F(LevelDataTest, EachBuildFillsTheBallPoolWithTheLevelsKinds) {
+  StartGame({{UserDataManager::CurrentLevelKey, 14}});
+  const LevelTable& table = *Creator()->Level();
+  auto* pool = ZintGames::ObjectPooler::Instance();
+  ASSERT_EQ(pool->ItemsToPool.size(), table.listBallItems.size());
+  int copies = 0;
+  for (size_t i = 0; i < table.listBallItems.size(); ++i) {
+    EXPECT_EQ(pool->ItemsToPool[i].Key, table.listBallItems[i].Key());
+    EXPECT_TRUE(pool->ItemsToPool[i].ShouldExpand);
+    copies += table.listBallItems[i].amount;
+  }
+  EXPECT_EQ(static_cast<int>(pool->PoolableObjects.size()), copies);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Palettes
+
+TEST(EnviromentTest, APaletteOfOneColourAlwaysGivesIt) {
+  Enviroment palette;
+  palette.cameraColors = {engine::Color(0.1f, 0.2f, 0.3f, 1)};
+  palette.ballColorGroups = {{{engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1),
+                               engine::Color(0, 0, 1, 1), engine::Color(1, 1, 0, 1)}}};
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(palette.GetRandomCameraColor(), engine::Color(0.1f, 0.2f, 0.3f, 1));
+  }
+  EXPECT_EQ(palette.GetRandomBallColorGroup().GetColor(3), engine::Color(1, 1, 0, 1));
+  EXPECT_EQ(palette.GetRandomBallColorGroup().GetColor(4), engine::Colors::White)
+      << "a kind the group has no colour for keeps white";
+}
+
+TEST(EnviromentTest, EveryEntryCanBeDrawn) {
+  engine::Random::InitState(3);
+  Enviroment palette;
+  for (int i = 0; i < 4; ++i) {
+    palette.cameraColors.push_back(engine::Color(static_cast<float>(i), 0, 0, 1));
+    palette.ballColorGroups.push_back({{engine::Color(static_cast<float>(i), 0, 0, 1)}});
+  }
+  std::set<float> colours, groups;
+  for (int i = 0; i < 200; ++i) {
+    colours.insert(palette.GetRandomCameraColor().x);
+    groups.insert(palette.GetRandomBallColorGroup().GetColor(0).x);
+  }
+  EXPECT_EQ(colours, (std::set<float>{0, 1, 2, 3}));
+  EXPECT_EQ(groups, (std::set<float>{0, 1, 2, 3}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad data
+
+struct BadDataCase {
+  const char* name;
+  const char* file;  // under the data folder, without ".json"
+  const char* json;
+  std::vector<std::string> message;  // fragments the error must contain
+};
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+class BadDataTest : public testing_support::TestWorld,
+                    public ::testing::WithParamInterface<BadDataCase> {};
+
+TEST_P(BadDataTest, IsRefusedNamingTheFileAndTheEntry) {
+  const BadDataCase& c = GetParam();
+  TempFolder data("baddata");
+  const auto& root = data.path();
+  Write(root / "templates/pods/P.json", R"({"name": "P", "components": [{"type": "Pod"}]})");
+  Write(root / "templates/Crate.json",
+        R"({"name": "Crate", "components": [{"type": "Rigidbody"}]})");
+  Write(root / "templates/balls/B.json",
+        R"({"name": "B", "components": [{"type": "Ball", "Key": "Ball0"}]})");
+  Write(root / "levels/Good.json",
+        R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 2}]})");
+  Write(root / "levels/Negative.json",
+        R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": -1}]})");
+  Write(root / (std::string(c.file) + ".json"), c.json);
+  engine::EngineOptions options = Defaults();
+  options.dataDir = root.string();
+  Boot(options);
+
+  const std::string file(c.file);
+  std::string error;
+  try {
+    if (file.rfind("levels/", 0) == 0) {
+      engine->assets().LoadAsset<LevelTable>(file);
+    } else if (file.rfind("levellists/", 0) == 0) {
+      engine->assets().LoadAsset<SpawnLevelTable>(file);
+    } else {
+      engine->assets().LoadAsset<Enviroment>(file);
+    }
+  } catch (const engine::DataError& e) {
+    error = e.what();
+  }
+  ASSERT_FALSE(error.empty()) << "accepted";
+  EXPECT_THAT(error, HasSubstr(file + ".json"));
+  for (const std::string& fragment : c.message) EXPECT_THAT(error, HasSubstr(fragment));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDataTest,
+    ::testing::Values(
+        BadDataCase{"EmptyBallList",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": []})",
+                    {"listBallItems", "no ball items"}},
+        BadDataCase{"NoBallList", "levels/Bad", R"({"pod": "pods/P"})", {"no ball items"}},
+        BadDataCase{"NegativeAmount",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 1},
+                        {"ball": "balls/B", "amount": -2}]})",
+                    {"listBallItems[1].amount", "-2 is negative"}},
+        BadDataCase{"NoPod",
+                    "levels/Bad",
+                    R"({"listBallItems": [{"ball": "balls/B", "amount": 1}]})",
+                    {"'pod'", "no pod"}},
+        BadDataCase{"MissingPodTemplate",
+                    "levels/Bad",
+                    R"({"pod": "pods/Nope", "listBallItems": [{"ball": "balls/B", "amount": 1}]})",
+                    {"'pod'", "no template named 'pods/Nope'"}},
+        BadDataCase{"PodTemplateWithoutAPod",
+                    "levels/Bad",
+                    R"({"pod": "Crate", "listBallItems": [{"ball": "balls/B", "amount": 1}]})",
+                    {"'Crate' has no Pod component"}},
+        BadDataCase{"BallItemWithoutABall",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"amount": 1}]})",
+                    {"listBallItems[0].ball", "no ball template"}},
+        BadDataCase{"MissingBallTemplate",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/Nope", "amount": 1}]})",
+                    {"listBallItems[0].ball", "no template named 'balls/Nope'"}},
+        BadDataCase{"BallTemplateWithoutABall",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"ball": "Crate", "amount": 1}]})",
+                    {"'Crate' has no Ball component"}},
+        BadDataCase{
+            "EmptyLevelList", "levellists/Bad", R"({"LevelTables": []})", {"LevelTables", "empty"}},
+        BadDataCase{"ListOfABadLevel",
+                    "levellists/Bad",
+                    R"({"LevelTables": ["levels/Good", "levels/Negative"]})",
+                    {"LevelTables[1]", "levels/Negative.json", "listBallItems[0].amount"}},
+        BadDataCase{
+            "PaletteWithoutColours",
+            "palettes/Bad",
+            R"({"ballColorGroups": [{"ballColors": ["#ff0000", "#00ff00", "#0000ff", "#ffff00"]}]})",
+            {"cameraColors", "no background colours"}},
+        BadDataCase{"PaletteWithoutGroups",
+                    "palettes/Bad",
+                    R"({"cameraColors": ["#ffffff"], "ballColorGroups": []})",
+                    {"ballColorGroups", "no ball colour groups"}},
+        BadDataCase{"GroupOfThreeColours",
+                    "palettes/Bad",
+                    R"({"cameraColors": ["#ffffff"], "ballColorGroups": [
+                        {"ballColors": ["#ff0000", "#00ff00", "#0000ff", "#ffff00"]},
+                        {"ballColors": ["#ff0000", "#00ff00", "#0000ff"]}]})",
+                    {"ballColorGroups[1].ballColors", "3 colours"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The shipped content
+
+// CIE L*a*b* of an sRGB colour, for judging how far apart two colours look.
+engine::Vector3 Lab(const engine::Color& c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const float r = linear(c.x), g = linear(c.y), b = linear(c.z);
+  const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+  const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+  const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+  auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+float Difference(const engine::Color& a, const engine::Color& b) {
+  return glm::length(Lab(a) - Lab(b));
+}
+
+class ShippedContentTest : public LevelWorld {};
+
+TEST_F(ShippedContentTest, EveryFileChecksAtStartUp) {
+  StartGame();
+  EXPECT_NO_THROW(engine->CheckData());
+}
+
+TEST_F(ShippedContentTest, BallColoursStandApartFromEveryBackgroundAndFromEachOther) {
+  StartGame();
+  const auto palette = engine->assets().LoadAsset<Enviroment>("palettes/Default");
+  ASSERT_GE(palette->cameraColors.size(), 8u);
+  ASSERT_GE(palette->ballColorGroups.size(), 6u);
+  // A difference of 30 and more reads as another colour at a glance.
+  for (size_t g = 0; g < palette->ballColorGroups.size(); ++g) {
+    const auto& colors = palette->ballColorGroups[g].ballColors;
+    ASSERT_EQ(colors.size(), 4u) << "group " << g;
+    for (size_t i = 0; i < colors.size(); ++i) {
+      for (const auto& background : palette->cameraColors) {
+        EXPECT_GE(Difference(colors[i], background), 30) << "group " << g << " colour " << i;
+      }
+      for (size_t j = i + 1; j < colors.size(); ++j) {
+        EXPECT_GE(Difference(colors[i], colors[j]), 30) << "group " << g << ": " << i << ", " << j;
+      }
+    }
+  }
+}
+
+// Balls' area over the rectangle the line spans above the floor: a rough load.
+float Load(const LevelTable& table, engine::AssetDatabase& assets) {
+  float area = 0;
+  for (const auto& item : table.listBallItems) {
+    const float r = assets.GetTemplate(item.ball.name())->json().value("scale", 1.0f) * 0.5f;
+    area += item.amount * 3.14159f * r * r;
+  }
+  return area / (table.lineData.Size * table.lineData.Position);
+}
+
+TEST_F(ShippedContentTest, TheListsUseEveryPodAndTheStartListGrowsHarder) {
+  StartGame();
+  const SpawnLevelTable& start = *Creator()->StartList();
+  const SpawnLevelTable& loop = *Creator()->LoopList();
+  ASSERT_GE(start.GetLevelCount(), 20);
+  ASSERT_GE(loop.GetLevelCount(), 30);
+
+  const std::set<std::string> pods = {"pods/Cup",    "pods/Bowl",    "pods/Funnel", "pods/Steps",
+                                      "pods/Pillar", "pods/Shelves", "pods/Tube",   "pods/Tilted"};
+  std::set<std::string> inStart, inLoop;
+  for (int i = 0; i < start.GetLevelCount(); ++i)
+    inStart.insert(start.GetLevelTable(i)->pod.name());
+  for (int i = 0; i < loop.GetLevelCount(); ++i) inLoop.insert(loop.GetLevelTable(i)->pod.name());
+  EXPECT_EQ(inLoop, pods);
+  EXPECT_EQ(inStart, pods);
+
+  // Each run of five start levels is, on the whole, harder than the one before it, and the
+  // loop levels are as hard as the end of the start list.
+  std::vector<float> blocks;
+  for (int i = 0; i + 5 <= start.GetLevelCount(); i += 5) {
+    float sum = 0;
+    for (int k = i; k < i + 5; ++k) sum += Load(*start.GetLevelTable(k), engine->assets());
+    blocks.push_back(sum / 5);
+  }
+  for (size_t b = 1; b < blocks.size(); ++b) EXPECT_GT(blocks[b], blocks[b - 1]) << "block " << b;
+  float loopLoad = 0;
+  for (int i = 0; i < loop.GetLevelCount(); ++i)
+    loopLoad += Load(*loop.GetLevelTable(i), engine->assets());
+  EXPECT_GE(loopLoad / static_cast<float>(loop.GetLevelCount()), blocks.back() * 0.9f);
+  EXPECT_EQ(start.GetLevelTable(0)->GetBallItemsNumber(), 1) << "the first level teaches one kind";
+}
+
+}  // namespace
+}  // namespace level_test

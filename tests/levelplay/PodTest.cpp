@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "levelplay/Ball.h"
+#include "levelplay/BoomCam.h"
+#include "levelplay/Events.h"
+#include "levelplay/MapObject.h"
+#include "levelplay/Pod.h"
+#include "platform/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "tests/levelplay/PlayWorld.h"
+
+namespace play_test {
+namespace {
+
+using engine::Vector3;
+
+class PodTest : public PlayWorld {
+ protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    BuildScene();
+  }
+
+  Pod& MakeAndInit(const std::string& name) {
+    Pod& pod = *MakePod(name).GetComponent<Pod>();
+    pod.Init();
+    pod.OnFinishMove = [this] { ++moved; };
+    return pod;
+  }
+
+  static engine::Camera& BoomCamera() {
+    return *engine::FindObjectOfType<BoomCam>()->GetComponent<engine::Camera>();
+  }
+
+  int moved = 0;
+};
+
+// The scene's cameras take the pod's placement and its authored view; the pod's own camera
+// starts wide.
+TEST_F(PodTest, InitPlacesTheCamerasAndWidensItsOwn) {
+  Pod& pod = MakeAndInit("pods/Shelves");
+  const engine::Camera& own = *pod.PodCamera();
+  EXPECT_FLOAT_EQ(own.fieldOfView(), 100);
+  EXPECT_FLOAT_EQ(pod.DefaultFov(), 52);
+  for (engine::Camera* camera : {engine::Camera::main(), &BoomCamera()}) {
+    EXPECT_EQ(camera->transform().position(), own.transform().position());
+    EXPECT_EQ(camera->transform().rotation(), own.transform().rotation());
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 52);
+  }
+}
+
+// At tap-to-start the pod's camera eases in from 100 degrees to its authored view in 0.8
+// seconds and then says so, once; a second tap zooms again from 100.
+TEST_F(PodTest, TapToStartZoomsTheCameraIn) {
+  Pod& pod = MakeAndInit("pods/Cup");
+  const engine::Camera& own = *pod.PodCamera();
+  Events::OnTapToStartAction();
+  RunFor(0.4f);
+  // Sine ease-out: halfway in time is sin(45 degrees) of the way in angle.
+  EXPECT_NEAR(own.fieldOfView(), 100 - 50 * std::sin(3.14159265f / 4), 1.0f);
+  EXPECT_EQ(moved, 0);
+  RunFor(0.45f);
+  EXPECT_FLOAT_EQ(own.fieldOfView(), 50);
+  EXPECT_EQ(moved, 1);
+
+  Events::OnTapToStartAction();
+  Step();
+  EXPECT_GT(own.fieldOfView(), 95);
+  RunFor(0.9f);
+  EXPECT_FLOAT_EQ(own.fieldOfView(), 50);
+  EXPECT_EQ(moved, 2);
+}
+
+// A pod handed back no longer listens: only the current pod zooms.
+TEST_F(PodTest, AHandedBackPodNoLongerZooms) {
+  Pod& old = MakeAndInit("pods/Cup");
+  old.Deactivate();
+  Pod& current = MakeAndInit("pods/Tube");
+  Events::OnTapToStartAction();
+  RunFor(1);
+  EXPECT_FLOAT_EQ(old.PodCamera()->fieldOfView(), 100);
+  EXPECT_FLOAT_EQ(current.PodCamera()->fieldOfView(), 52);
+  EXPECT_EQ(moved, 1);
+}
+
+// Every pod holds what is dropped into it: balls of every size fall from its spawn point and
+// settle inside, below its rim; none falls out.
+TEST_F(PodTest, EveryPodHoldsItsBalls) {
+  struct Case {
+    const char* pod;
+    float rim;  // the lowest rim of the pod
+  };
+  const Case cases[] = {{"pods/Cup", 3.6f},   {"pods/Bowl", 3.4f},   {"pods/Funnel", 3.5f},
+                        {"pods/Steps", 3.8f}, {"pods/Pillar", 3.2f}, {"pods/Shelves", 4.0f},
+                        {"pods/Tube", 4.4f},  {"pods/Tilted", 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pod);
+    if (&c != cases) {
+      spawnPoint = nullptr;
+      SetUp();
+    }
+    Pod& pod = MakeAndInit(c.pod);
+    ASSERT_NE(pod.spawnPoint, nullptr);
+    const bool narrow = std::string(c.pod) == "pods/Tube";
+    StartLevel({Item("balls/Ball0", 3), Item("balls/Ball1", 2), Item("balls/Ball2", narrow ? 1 : 2),
+                Item("balls/Ball3", 1)});
+    const auto spawners = Spawners();
+    for (size_t round = 0; round < 3; ++round) {
+      for (BallSpawner* spawner : spawners) {
+        spawner->SpawnBall(true);
+        RunFor(0.35f);
+      }
+    }
+    RunFor(4);
+    int left = 0;
+    for (size_t i = 0; i < spawners.size(); ++i) left += Count(static_cast<int>(i));
+    EXPECT_EQ(left, 0) << "a ball fell out";
+    for (Ball* ball : Balls(true)) {
+      const Vector3 p = ball->GetPosition();
+      EXPECT_LE(p.y + ball->GetRadius(), c.rim + 0.05f)
+          << ball->Key << " at " << p.x << ", " << p.y;
+      EXPECT_GT(p.y, -0.3f) << ball->Key << " sank through the floor";
+      EXPECT_LT(glm::length(ball->physicsBody()->velocity()), 0.5f) << ball->Key << " still moving";
+    }
+  }
+}
+
+// The pool demonstration's piece lands in the balls' plane whatever z it is given, moves in
+// that plane only, and kicks off once on its first contact.
+TEST_F(PodTest, AMapObjectDropsIntoThePlaneAndKicksOnce) {
+  engine::GameObject& o = Make("Piece");
+  o.transform().SetLocalScale(Vector3(0.8f));
+  o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+  auto& body = o.AddComponent<engine::Rigidbody>();
+  body.SetUseGravity(false);
+  auto& piece = o.AddComponent<ZintGames::Examples::MapObject>();
+  for (float z : {7.0f, -3.0f, 0.0f}) {
+    piece.SetPosition({1, 2, z});
+    const Vector3 p = o.transform().position();
+    EXPECT_FLOAT_EQ(p.z, 0.5f * 0.8f - 0.55f);
+    EXPECT_LE(glm::distance(Vector3(p.x, p.y, 0), Vector3(1, 2, 0)), 0.4f + 1e-5f);
+  }
+  EXPECT_EQ(body.constraints(), engine::RigidbodyConstraints::FreezePositionZ |
+                                    engine::RigidbodyConstraints::FreezeRotationX |
+                                    engine::RigidbodyConstraints::FreezeRotationY);
+  piece.Activate();
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Init"));
+  engine::Collision contact;
+  piece.OnCollisionEnter(contact);
+  EXPECT_TRUE(piece.IsCollision());
+  piece.Deactivate();
+  EXPECT_TRUE(piece.IsCollision()) << "kept for good: a reused piece does not kick again";
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "CleanUp"));
+}
+
+}  // namespace
+}  // namespace play_test
