@@ -23,7 +23,9 @@ constexpr double kStartTimeout = 15.0;
 
 bool finished = false;  // set by the win check through the events hub
 
-void OnFinishCheck() { finished = true; }
+void OnFinishCheck() {
+  finished = true;
+}
 
 bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
   auto* rect = o.GetComponent<engine::RectTransform>();
@@ -35,7 +37,9 @@ bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(int levels) : levels_(levels) { Events::OnFinishCheck.Add(&OnFinishCheck); }
+Autoplay::Autoplay(int levels) : levels_(levels) {
+  Events::OnFinishCheck.Add(&OnFinishCheck);
+}
 
 bool Autoplay::TapObject(engine::Engine&, const engine::Vector2& at) {
   engine::InputSystem* input = engine::CurrentInput();

@@ -10,7 +10,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
-  app.add_option("--save-dir", cl.saveDir, "Folder of the save file (default: ~/.local/share/poddrop)");
+  app.add_option("--save-dir", cl.saveDir,
+                 "Folder of the save file (default: ~/.local/share/poddrop)");
   app.add_option("--data", cl.dataDir, "Folder of the game's data files");
   app.add_option("--seed", cl.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
   app.add_option("--frames", cl.frames, "Run this many frames of 1/60 s of game time, then quit")
@@ -19,7 +20,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--scene", cl.scene, "Start in this scene instead of the boot scene");
   app.add_option("--screenshot", cl.screenshot, "Write a PNG of the last frame before quitting");
   app.add_option("--script", cl.script, "Run the actions of this file, one a line");
-  app.add_option("--dump-state", cl.dumpState, "Write the game's state as JSON when the run ends (- for stdout)");
+  app.add_option("--dump-state", cl.dumpState,
+                 "Write the game's state as JSON when the run ends (- for stdout)");
   app.add_option("--autoplay", cl.autoplay, "Let the bot play this many levels")
       ->check(CLI::PositiveNumber);
   app.set_version_flag("--version", std::string(engine::Application::version()));

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "app/Autoplay.h"
-#include "app/Registration.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "levelplay/RegisterGameTypes.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -36,7 +36,8 @@ constexpr const char* kBootScene = "Boot";
 constexpr const char* kSaveFile = "save.db";
 
 std::string DefaultSaveDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/poddrop";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/poddrop";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/poddrop";
   return "poddrop-save";
@@ -73,7 +74,8 @@ bool OpenWindow(engine::Engine& e, Window& w) {
     std::fprintf(stderr, "poddrop: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
-  w.renderer->SetOverlayBuilder([&e](engine::DrawList2D& list) { engine::BuildCanvasDrawList(e, list); });
+  w.renderer->SetOverlayBuilder(
+      [&e](engine::DrawList2D& list) { engine::BuildCanvasDrawList(e, list); });
   return true;
 }
 
@@ -124,7 +126,7 @@ void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
-  RegisterAllTypes();
+  RegisterGameTypes();
   engine::EngineOptions options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   options.headless = cl.headless;
@@ -185,8 +187,8 @@ int RunGame(const CommandLine& cl) {
     if (!cl.screenshot.empty() && window.renderer) {
       std::string error;
       if (!window.renderer->SaveScreenshot(cl.screenshot, &error)) {
-        std::fprintf(stderr, "poddrop: cannot write the screenshot %s: %s\n",
-                     cl.screenshot.c_str(), error.c_str());
+        std::fprintf(stderr, "poddrop: cannot write the screenshot %s: %s\n", cl.screenshot.c_str(),
+                     error.c_str());
         status = 1;
       }
     }

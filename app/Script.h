@@ -10,8 +10,8 @@ struct ScriptAction {
   enum class Kind { Wait, Tap, Hold, Touch, Screenshot, Dump, Quit };
   Kind kind;
   int line = 0;
-  float seconds = 0;       // wait, hold
-  std::string path;        // tap, hold: object path; screenshot, dump: file
+  float seconds = 0;        // wait, hold
+  std::string path;         // tap, hold: object path; screenshot, dump: file
   engine::Vector2 point{};  // touch: canvas coordinates
 };
 

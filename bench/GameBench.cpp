@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Registration.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PoolableObject.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
+#include "levelplay/RegisterGameTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -24,7 +24,7 @@ namespace {
 // balls taken from the pool into play above the pod, and left to settle for two seconds.
 std::unique_ptr<engine::Engine> StartLevelWithBalls(int count) {
   engine::Log::SetEcho(false);
-  RegisterAllTypes();
+  RegisterGameTypes();
   engine::EngineOptions options;
   options.dataDir = POD_DATA_DIR;
   auto e = std::make_unique<engine::Engine>(options);
@@ -51,7 +51,8 @@ std::unique_ptr<engine::Engine> StartLevelWithBalls(int count) {
   for (int i = 0; i < count; ++i) {
     ZintGames::PoolableObject* ball = pooler->GetPooledObject("Ball", "Ball0");
     if (!ball) break;
-    const engine::Vector3 jitter(engine::Random::Range(-1.0f, 1.0f), 0.3f * static_cast<float>(i % 40), 0);
+    const engine::Vector3 jitter(engine::Random::Range(-1.0f, 1.0f),
+                                 0.3f * static_cast<float>(i % 40), 0);
     ball->transform().SetPosition(top + jitter);
     ball->Activate();
     if (i % 10 == 9) e->Frame(1.0f / 60.0f);

@@ -15,7 +15,9 @@ void LoadingManager::Start() {
   LoadPermanentScenes();
 }
 
-void LoadingManager::Initialize() { LoadInitialScene(); }
+void LoadingManager::Initialize() {
+  LoadInitialScene();
+}
 
 void LoadingManager::LoadInitialScene() {
   LoadingManager* self = Instance();

@@ -14,5 +14,6 @@ void RegisterFoundationTypes() {
   RegisterPoolAndPopupTypes();
   RegisterUserDataTypes();
   RegisterFeedbackTypes();
-  engine::RegisterType<ZintGames::Examples::ShowPopupOnStart>("ZintGames::Examples::ShowPopupOnStart");
+  engine::RegisterType<ZintGames::Examples::ShowPopupOnStart>(
+      "ZintGames::Examples::ShowPopupOnStart");
 }

@@ -9,15 +9,31 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-engine::Rigidbody* ZintBehaviour::physicsBody() { return Cached(_physicsBody); }
-engine::MeshRenderer* ZintBehaviour::meshRenderer() { return Cached(_meshRenderer); }
-engine::MeshFilter* ZintBehaviour::meshFilter() { return Cached(_meshFilter); }
-engine::ParticleSystem* ZintBehaviour::particleSystem() { return Cached(_particleSystem); }
-engine::Animation* ZintBehaviour::animator() { return Cached(_animator); }
-engine::Image* ZintBehaviour::image() { return Cached(_image); }
-engine::RectTransform* ZintBehaviour::rectTransform() { return Cached(_rectTransform); }
+engine::Rigidbody* ZintBehaviour::physicsBody() {
+  return Cached(_physicsBody);
+}
+engine::MeshRenderer* ZintBehaviour::meshRenderer() {
+  return Cached(_meshRenderer);
+}
+engine::MeshFilter* ZintBehaviour::meshFilter() {
+  return Cached(_meshFilter);
+}
+engine::ParticleSystem* ZintBehaviour::particleSystem() {
+  return Cached(_particleSystem);
+}
+engine::Animation* ZintBehaviour::animator() {
+  return Cached(_animator);
+}
+engine::Image* ZintBehaviour::image() {
+  return Cached(_image);
+}
+engine::RectTransform* ZintBehaviour::rectTransform() {
+  return Cached(_rectTransform);
+}
 
-void ZintBehaviour::ScaleIn(float time) { ScaleIn(time, engine::Vector3(1, 1, 1)); }
+void ZintBehaviour::ScaleIn(float time) {
+  ScaleIn(time, engine::Vector3(1, 1, 1));
+}
 
 void ZintBehaviour::ScaleIn(float time, engine::Vector3 scale) {
   engine::NamedTween::Stop(gameObject(), "ScaleOut");
@@ -70,7 +86,9 @@ engine::TweenHandle ZintBehaviour::SetTween(engine::TweenHandle t) {
   return tween;
 }
 
-engine::TweenHandle ZintBehaviour::GetTween() { return tween; }
+engine::TweenHandle ZintBehaviour::GetTween() {
+  return tween;
+}
 
 engine::TweenHandle ZintBehaviour::Value(double time, double start, double finish,
                                          std::function<void(float)> action) {

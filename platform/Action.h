@@ -17,15 +17,11 @@ template <class... Args>
 class Action {
  public:
   template <class C>
-    requires std::is_base_of_v<Object, C>
-  void Add(C* target, void (C::*method)(Args...)) {
-    entries_.push_back(MakeEntry(target, method));
-  }
+  requires std::is_base_of_v<Object, C>
+  void Add(C* target, void (C::*method)(Args...)) { entries_.push_back(MakeEntry(target, method)); }
   template <class C>
-    requires std::is_base_of_v<Object, C>
-  void Remove(C* target, void (C::*method)(Args...)) {
-    RemoveLast(MakeEntry(target, method));
-  }
+  requires std::is_base_of_v<Object, C>
+  void Remove(C* target, void (C::*method)(Args...)) { RemoveLast(MakeEntry(target, method)); }
   void Add(void (*fn)(Args...)) { entries_.push_back(MakeEntry(fn)); }
   void Remove(void (*fn)(Args...)) { RemoveLast(MakeEntry(fn)); }
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AssetDatabase& CurrentAssets() { return Engine::Current().assets(); }
+AssetDatabase& CurrentAssets() {
+  return Engine::Current().assets();
+}
 
 bool AssetDatabase::Exists(const std::string& relative) const {
   std::error_code ec;
@@ -49,7 +51,8 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
     size_t start = 0;
     while (node && start <= childPath.size()) {
       const size_t slash = childPath.find('/', start);
-      const std::string part = childPath.substr(start, slash == std::string::npos ? slash : slash - start);
+      const std::string part =
+          childPath.substr(start, slash == std::string::npos ? slash : slash - start);
       const Json* next = nullptr;
       if (node->contains("children") && (*node)["children"].is_array()) {
         for (const Json& c : (*node)["children"]) {
@@ -70,8 +73,9 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
 
 std::shared_ptr<const Template> AssetDatabase::GetTemplate(const std::string& name) {
   auto t = FindTemplate(name);
-  if (!t) throw DataError(PathOf("templates/" + name.substr(0, name.find('#')) + ".json") +
-                          ": no template named '" + name + "'");
+  if (!t)
+    throw DataError(PathOf("templates/" + name.substr(0, name.find('#')) + ".json") +
+                    ": no template named '" + name + "'");
   return t;
 }
 

@@ -10,10 +10,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name;
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+  return gameObject_->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -41,11 +49,15 @@ void Component::InvokeRepeating(const std::string& method, float delay, float in
 void Component::CancelInvoke(const std::string& method) {
   Engine::Current().CancelInvoke(*this, &method);
 }
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, nullptr); }
+void Component::CancelInvoke() {
+  Engine::Current().CancelInvoke(*this, nullptr);
+}
 bool Component::IsInvoking(const std::string& method) const {
   return Engine::Current().IsInvoking(*this, &method);
 }
-bool Component::IsInvoking() const { return Engine::Current().IsInvoking(*this, nullptr); }
+bool Component::IsInvoking() const {
+  return Engine::Current().IsInvoking(*this, nullptr);
+}
 
 bool Component::SendMessage(const std::string& method) {
   if (auto fn = TypeRegistry::Global().FindMethod(*this, method)) {
@@ -59,8 +71,12 @@ bool Component::SendMessage(const std::string& method) {
 RoutineId Component::StartCoroutine(Routine routine) {
   return Engine::Current().StartRoutine(*this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(*this, id); }
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopCoroutine(RoutineId id) {
+  Engine::Current().StopRoutine(*this, id);
+}
+void Component::StopAllCoroutines() {
+  Engine::Current().StopRoutines(*this);
+}
 
 std::string Component::TypeName() const {
   if (const TypeInfo* t = TypeRegistry::Global().Find(std::type_index(typeid(*this))))

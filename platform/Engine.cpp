@@ -35,7 +35,9 @@ std::vector<Ref<Component>> ComponentsOf(const GameObject& o) {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : screenWidth(options.screenWidth), screenHeight(options.screenHeight), options_(std::move(options)) {
+    : screenWidth(options.screenWidth),
+      screenHeight(options.screenHeight),
+      options_(std::move(options)) {
   if (current) throw std::logic_error("only one engine can run at a time");
   store_ = options_.savePath.empty() ? Store::OpenMemory() : Store::OpenFile(options_.savePath);
   current = this;
@@ -63,7 +65,9 @@ Engine& Engine::Current() {
   }
   return *current;
 }
-Engine* Engine::CurrentOrNull() { return current; }
+Engine* Engine::CurrentOrNull() {
+  return current;
+}
 
 void Engine::AddSystem(FrameStep step, SystemFn fn) {
   systems_[static_cast<int>(step)].push_back(std::move(fn));
@@ -145,7 +149,9 @@ void Engine::DisableComponent(Component& c) {
   c.OnDisable();
 }
 
-void Engine::Awaken(GameObject& root) { Awaken(std::vector<Ref<GameObject>>{Ref<GameObject>(&root)}); }
+void Engine::Awaken(GameObject& root) {
+  Awaken(std::vector<Ref<GameObject>>{Ref<GameObject>(&root)});
+}
 
 void Engine::Awaken(const std::vector<Ref<GameObject>>& roots) {
   // Every object of the batch counts as loaded before the first hook runs, so a hook that
@@ -253,7 +259,9 @@ void Engine::Destroy(Component& component) {
   destroyComponents_.emplace_back(&component);
 }
 
-void Engine::DestroyImmediate(GameObject& object) { DestroyObjectNow(object); }
+void Engine::DestroyImmediate(GameObject& object) {
+  DestroyObjectNow(object);
+}
 void Engine::DestroyImmediate(Component& component) {
   if (dynamic_cast<Transform*>(&component)) return Destroy(component);
   DestroyComponentNow(component);
@@ -356,8 +364,8 @@ void Engine::Invoke(Component& owner, const std::string& method, float delay, fl
                " couldn't be called.");
     return;
   }
-  timers_.push_back({owner.handle(), &owner, method, time_ + std::max(0.0f, delay), interval,
-                     repeat});
+  timers_.push_back(
+      {owner.handle(), &owner, method, time_ + std::max(0.0f, delay), interval, repeat});
 }
 
 void Engine::CancelInvoke(const Component& owner, const std::string* method) {
@@ -393,9 +401,9 @@ void Engine::RunTimers() {
     }
     if (auto fn = TypeRegistry::Global().FindMethod(*owner, method)) fn(*owner);
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const Timer& t) { return t.cancelled; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
+      timers_.end());
 }
 
 // ---- routines --------------------------------------------------------------------------------
@@ -479,7 +487,9 @@ void Engine::RunRoutines(bool endOfFrame) {
 
 // ---- scenes ----------------------------------------------------------------------------------
 
-Scene& Engine::persistentScene() { return *scenes_[0]; }
+Scene& Engine::persistentScene() {
+  return *scenes_[0];
+}
 
 Scene& Engine::CreateScene(const std::string& name) {
   auto scene = std::make_unique<Scene>(name);
@@ -496,7 +506,9 @@ Scene& Engine::activeScene() const {
   return *scenes_[1];
 }
 
-int Engine::sceneCount() const { return static_cast<int>(scenes_.size()) - 1; }
+int Engine::sceneCount() const {
+  return static_cast<int>(scenes_.size()) - 1;
+}
 
 Scene* Engine::GetSceneAt(int index) const {
   if (index < 0 || index + 1 >= static_cast<int>(scenes_.size())) return nullptr;
@@ -526,7 +538,8 @@ void Engine::CheckData() {
   }
   for (const auto& e : fs::recursive_directory_iterator(root / "templates", ec)) {
     if (e.path().extension() != ".json") continue;
-    std::string rel = fs::relative(e.path(), root / "templates").replace_extension().generic_string();
+    std::string rel =
+        fs::relative(e.path(), root / "templates").replace_extension().generic_string();
     templates.push_back(rel);
   }
   std::sort(scenes.begin(), scenes.end());
@@ -691,9 +704,17 @@ void Engine::RunQuitHooks() {
 GameObject& Instantiate(const Template& tmpl, Transform* parent) {
   return Engine::Current().Instantiate(tmpl, parent);
 }
-void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { Engine::Current().DestroyImmediate(component); }
+void Destroy(GameObject& object) {
+  Engine::Current().Destroy(object);
+}
+void Destroy(Component& component) {
+  Engine::Current().Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+  Engine::Current().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+  Engine::Current().DestroyImmediate(component);
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ std::string ReadContext::Where() const {
   return w;
 }
 
-void ReadContext::Fail(const std::string& message) const { throw DataError(Where() + ": " + message); }
+void ReadContext::Fail(const std::string& message) const {
+  throw DataError(Where() + ": " + message);
+}
 
 std::string DemangledName(const std::type_info& type) {
   int status = 0;

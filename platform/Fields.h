@@ -71,7 +71,9 @@ template <class E>
 struct EnumNames;  // specialise with: static constexpr std::array names{"A", "B"};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::names;
+};
 
 template <class T>
 struct Codec;
@@ -80,7 +82,9 @@ template <class T>
 struct FieldReader;
 
 template <class T>
-concept HasFields = requires(FieldReader<T>& r) { T::Fields(r); };
+concept HasFields = requires(FieldReader<T>& r) {
+  T::Fields(r);
+};
 
 template <class T>
 void ReadValue(const Json& j, T& value, ReadContext& ctx) {
@@ -153,8 +157,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected a whole number");
     const auto n = j.get<int64_t>();
@@ -166,7 +169,7 @@ struct Codec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number");
@@ -281,16 +284,16 @@ void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& ctx) {
   }
   if (!j.is_string()) ctx.Fail("expected an object path or null");
   Ref<T>* slot = &v;
-  ctx.refs.push_back({j.get<std::string>(), ctx.Where(), DemangledName(typeid(T)),
-                      [slot](GameObject* o) {
-                        if constexpr (std::is_same_v<T, GameObject>) {
-                          *slot = Ref<T>(o);
-                          return true;
-                        } else {
-                          T* c = o->GetComponent<T>();
-                          *slot = Ref<T>(c);
-                          return c != nullptr;
-                        }
-                      }});
+  ctx.refs.push_back(
+      {j.get<std::string>(), ctx.Where(), DemangledName(typeid(T)), [slot](GameObject* o) {
+         if constexpr (std::is_same_v<T, GameObject>) {
+           *slot = Ref<T>(o);
+           return true;
+         } else {
+           T* c = o->GetComponent<T>();
+           *slot = Ref<T>(c);
+           return c != nullptr;
+         }
+       }});
 }
 }  // namespace engine

@@ -8,9 +8,15 @@
 
 namespace engine {
 
-const std::vector<Transform*>& ChildrenOf(const Transform& t) { return t.children(); }
-const Transform* ParentOf(const Transform& t) { return t.parent(); }
-GameObject& OwnerOf(const Transform& t) { return t.gameObject(); }
+const std::vector<Transform*>& ChildrenOf(const Transform& t) {
+  return t.children();
+}
+const Transform* ParentOf(const Transform& t) {
+  return t.parent();
+}
+GameObject& OwnerOf(const Transform& t) {
+  return t.gameObject();
+}
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
   auto t = std::make_unique<Transform>();
@@ -22,7 +28,9 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsDying(const Component& c) { return c.destroying_; }
+bool GameObject::IsDying(const Component& c) {
+  return c.destroying_;
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o;) {
@@ -70,7 +78,9 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
   e.MoveToScene(root.gameObject(), e.persistentScene());
 }
 
-GameObject* GameObject::Find(const std::string& path) { return Engine::Current().FindByPath(path); }
+GameObject* GameObject::Find(const std::string& path) {
+  return Engine::Current().FindByPath(path);
+}
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
   GameObject* found = nullptr;

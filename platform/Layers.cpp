@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<const char*, 32> kLayers = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Ball", "Pod",
-    "Boom",    "Effect"};
+    "Default", "TransparentFX", "Ignore Raycast", "",      "Water", "UI", "", "",
+    "Ball",    "Pod",           "Boom",           "Effect"};
 }
 
 int LayerMask::NameToLayer(const std::string& name) {

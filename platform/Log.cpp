@@ -42,12 +42,24 @@ void Log::Write(LogLevel level, std::string_view message) {
   }
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-const std::deque<LogEntry>& Log::Entries() { return State().entries; }
-void Log::Clear() { State().entries.clear(); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::Info(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
+const std::deque<LogEntry>& Log::Entries() {
+  return State().entries;
+}
+void Log::Clear() {
+  State().entries.clear();
+}
+void Log::SetEcho(bool echo) {
+  State().echo = echo;
+}
 
 bool Log::Contains(LogLevel level, std::string_view fragment) {
   for (const LogEntry& e : State().entries) {

@@ -10,11 +10,17 @@ std::mt19937_64& Gen() {
   return gen;
 }
 // 24 random bits mapped onto [0, 1], both ends included.
-float Unit() { return static_cast<float>(Gen()() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Unit() {
+  return static_cast<float>(Gen()() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().seed(seed); }
-std::mt19937_64& Random::Generator() { return Gen(); }
+void Random::InitState(uint64_t seed) {
+  Gen().seed(seed);
+}
+std::mt19937_64& Random::Generator() {
+  return Gen();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -22,8 +28,12 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(Gen()() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Unit(); }
-float Random::Value() { return Unit(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Unit();
+}
+float Random::Value() {
+  return Unit();
+}
 
 Vector3 Random::OnUnitSphere() {
   const float z = Range(-1.0f, 1.0f);
@@ -32,6 +42,8 @@ Vector3 Random::OnUnitSphere() {
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Unit()); }
+Vector3 Random::InsideUnitSphere() {
+  return OnUnitSphere() * std::cbrt(Unit());
+}
 
 }  // namespace engine

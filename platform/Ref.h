@@ -23,8 +23,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
 
   T* Get() const { return handle_ && handle_->object ? ptr_ : nullptr; }
   T* operator->() const { return &Deref(); }

@@ -82,9 +82,9 @@ struct SceneBuilder::Builder {
 
   GameObject& Build(const Json& j, Transform* parent, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");
-    static const char* kKeys[] = {"name",     "tag",        "layer",    "active", "position",
-                                  "rotation", "scale",      "components", "children", "template",
-                                  "comment"};
+    static const char* kKeys[] = {"name",     "tag",      "layer",  "active",
+                                  "position", "rotation", "scale",  "components",
+                                  "children", "template", "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool known = false;
       for (const char* k : kKeys) known = known || it.key() == k;
@@ -105,7 +105,8 @@ struct SceneBuilder::Builder {
         FieldScope s(ctx, "template");
         ctx.Fail("no template named '" + t->get<std::string>() + "'");
       }
-      if (++depth > kMaxTemplateDepth) ctx.Fail("templates nest too deeply (a template uses itself?)");
+      if (++depth > kMaxTemplateDepth)
+        ctx.Fail("templates nest too deeply (a template uses itself?)");
       built = &BuildFromTemplate(*tmpl, parent);
       --depth;
     } else {

@@ -97,7 +97,9 @@ void EnsureWritableFolder(const fs::path& folder) {
 
 }  // namespace
 
-void Store::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void Store::DbCloser::operator()(sqlite3* db) const {
+  sqlite3_close(db);
+}
 
 Store::Store(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 Store::~Store() = default;
@@ -118,8 +120,9 @@ std::unique_ptr<Store> Store::OpenFile(const std::string& path) {
   const std::string aside = path + ".corrupt-" + Timestamp();
   std::error_code ec;
   fs::rename(file, aside, ec);
-  if (ec) throw std::runtime_error("cannot move the unreadable save file " + path + " aside: " +
-                                   ec.message());
+  if (ec)
+    throw std::runtime_error("cannot move the unreadable save file " + path +
+                             " aside: " + ec.message());
   for (const char* suffix : {"-wal", "-shm"}) {
     fs::rename(path + suffix, aside + suffix, ec);
   }
@@ -182,13 +185,19 @@ void Store::Put(const std::string& key, const char* type, const Value& value) {
     Log::Error(std::string("Cannot write the setting ") + key + ": " + sqlite3_errmsg(db_.get()));
 }
 
-void Store::SetInt(const std::string& key, int value) { Put(key, "int", value); }
-void Store::SetFloat(const std::string& key, float value) { Put(key, "float", value); }
+void Store::SetInt(const std::string& key, int value) {
+  Put(key, "int", value);
+}
+void Store::SetFloat(const std::string& key, float value) {
+  Put(key, "float", value);
+}
 void Store::SetString(const std::string& key, const std::string& value) {
   Put(key, "string", value);
 }
 
-bool Store::HasKey(const std::string& key) const { return Get(key).has_value(); }
+bool Store::HasKey(const std::string& key) const {
+  return Get(key).has_value();
+}
 
 void Store::DeleteKey(const std::string& key) {
   Stmt st(db_.get(), "DELETE FROM prefs WHERE key = ?1;");
@@ -197,7 +206,9 @@ void Store::DeleteKey(const std::string& key) {
   sqlite3_step(st.s);
 }
 
-void Store::DeleteAll() { Exec(db_.get(), "DELETE FROM prefs;"); }
+void Store::DeleteAll() {
+  Exec(db_.get(), "DELETE FROM prefs;");
+}
 
 std::vector<Store::Entry> Store::All() const {
   std::vector<Entry> out;
@@ -210,22 +221,32 @@ std::vector<Store::Entry> Store::All() const {
   return out;
 }
 
-int PlayerPrefs::GetInt(const std::string& k, int d) { return Engine::Current().store().GetInt(k, d); }
+int PlayerPrefs::GetInt(const std::string& k, int d) {
+  return Engine::Current().store().GetInt(k, d);
+}
 float PlayerPrefs::GetFloat(const std::string& k, float d) {
   return Engine::Current().store().GetFloat(k, d);
 }
 std::string PlayerPrefs::GetString(const std::string& k, const std::string& d) {
   return Engine::Current().store().GetString(k, d);
 }
-void PlayerPrefs::SetInt(const std::string& k, int v) { Engine::Current().store().SetInt(k, v); }
+void PlayerPrefs::SetInt(const std::string& k, int v) {
+  Engine::Current().store().SetInt(k, v);
+}
 void PlayerPrefs::SetFloat(const std::string& k, float v) {
   Engine::Current().store().SetFloat(k, v);
 }
 void PlayerPrefs::SetString(const std::string& k, const std::string& v) {
   Engine::Current().store().SetString(k, v);
 }
-bool PlayerPrefs::HasKey(const std::string& k) { return Engine::Current().store().HasKey(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) { Engine::Current().store().DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { Engine::Current().store().DeleteAll(); }
+bool PlayerPrefs::HasKey(const std::string& k) {
+  return Engine::Current().store().HasKey(k);
+}
+void PlayerPrefs::DeleteKey(const std::string& k) {
+  Engine::Current().store().DeleteKey(k);
+}
+void PlayerPrefs::DeleteAll() {
+  Engine::Current().store().DeleteAll();
+}
 
 }  // namespace engine

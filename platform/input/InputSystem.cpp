@@ -49,7 +49,8 @@ void InputSystem::Translate(const SDL_Event& e) {
       engine_.RequestQuit();
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine_.RequestQuit();
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        engine_.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display_->SyncScreenSize(engine_);
@@ -77,8 +78,9 @@ void InputSystem::Translate(const SDL_Event& e) {
       const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
-      queue_.push_back({phase, window(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)),
-                        static_cast<int>(e.tfinger.fingerId & 0x7fffffff)});
+      queue_.push_back(
+          {phase, window(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)),
+           static_cast<int>(e.tfinger.fingerId & 0x7fffffff)});
       break;
     }
     default:
@@ -133,6 +135,8 @@ InputSystem* CurrentInput() {
   return it == Systems().end() ? nullptr : it->second.get();
 }
 
-void RegisterInputTypes() { RegisterType<TouchSelectable>("TouchSelectable"); }
+void RegisterInputTypes() {
+  RegisterType<TouchSelectable>("TouchSelectable");
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/input/Finger.h"
 #include "platform/Math.h"
+#include "platform/input/Finger.h"
 
 union SDL_Event;
 

@@ -55,7 +55,9 @@ class DrawList2D {
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   }
   // The object's transforms are already in screen pixels (the canvas puts them there).
-  void Object3D(GameObject& object) { commands_.push_back({nullptr, 0, 0, Ref<GameObject>(&object)}); }
+  void Object3D(GameObject& object) {
+    commands_.push_back({nullptr, 0, 0, Ref<GameObject>(&object)});
+  }
 
   const std::vector<Vertex2D>& vertices() const { return vertices_; }
   const std::vector<Command>& commands() const { return commands_; }

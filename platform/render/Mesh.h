@@ -15,7 +15,7 @@ struct Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
-  std::vector<Color> colors;  // empty: no vertex colours
+  std::vector<Color> colors;      // empty: no vertex colours
   std::vector<uint32_t> indices;  // triangles, three per face
   uint64_t version = 1;
 

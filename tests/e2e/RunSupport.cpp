@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-RunResult RunGame(const std::string& arguments) { return RunGameWith("", arguments); }
+RunResult RunGame(const std::string& arguments) {
+  return RunGameWith("", arguments);
+}
 
 RunResult RunGameWith(const std::string& wrapper, const std::string& arguments) {
   RunResult r;

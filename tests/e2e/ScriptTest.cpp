@@ -14,7 +14,9 @@ struct ScriptCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScriptErrorTest : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -30,12 +32,13 @@ TEST_P(ScriptErrorTest, StopsWithTheLineAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptErrorTest,
-    ::testing::Values(ScriptCase{"unknown", "# warm up\nwait 0.1\njump 3\n", "run.txt:3: unknown action 'jump'"},
-                      ScriptCase{"badnumber", "wait soon\n", "run.txt:1: 'soon' is not a number"},
-                      ScriptCase{"badtouch", "touch 10 x\n", "run.txt:1: touch takes two numbers"},
-                      ScriptCase{"nopath", "wait 0.1\n\ntap Nowhere/Button\n",
-                                 "run.txt:3: no active object at path 'Nowhere/Button'"},
-                      ScriptCase{"headlessshot", "screenshot a.png\n", "run.txt:1: screenshot needs a window"}),
+    ::testing::Values(
+        ScriptCase{"unknown", "# warm up\nwait 0.1\njump 3\n", "run.txt:3: unknown action 'jump'"},
+        ScriptCase{"badnumber", "wait soon\n", "run.txt:1: 'soon' is not a number"},
+        ScriptCase{"badtouch", "touch 10 x\n", "run.txt:1: touch takes two numbers"},
+        ScriptCase{"nopath", "wait 0.1\n\ntap Nowhere/Button\n",
+                   "run.txt:3: no active object at path 'Nowhere/Button'"},
+        ScriptCase{"headlessshot", "screenshot a.png\n", "run.txt:1: screenshot needs a window"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptTest, DumpsTheStateAndQuits) {
@@ -66,8 +69,8 @@ TEST(ScriptTest, RestartingAfterADropReportsReplayLevel) {
   std::ofstream(file) << "wait 1\ntap Canvas/TapToStartPanel\nwait 1.5\n"
                          "tap Canvas/BallPanel/BallSpawner\nwait 1\n"
                          "tap Canvas/GamePanel/Top/Restart\nwait 0.5\nquit\n";
-  const RunResult r = RunGame("--headless --seed 1 --script " + file + " --save-dir " +
-                              dir.path() + " --dump-state " + dir.path() + "/state.json");
+  const RunResult r = RunGame("--headless --seed 1 --script " + file + " --save-dir " + dir.path() +
+                              " --dump-state " + dir.path() + "/state.json");
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(dir.path() + "/state.json");
   const auto state = nlohmann::json::parse(in);

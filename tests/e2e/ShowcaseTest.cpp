@@ -20,8 +20,7 @@ TEST(ShowcaseTest, ScreenshotOfTheShowcaseIsNotBlank) {
   const RunResult r = RunGameWith(
       "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 "
       "xvfb-run -a -s \"-screen 0 1280x1024x24\"",
-                                  "--scene Showcase --frames 120 --seed 3 --save-dir " +
-                                      dir.path() + " --screenshot " + png);
+      "--scene Showcase --frames 120 --seed 3 --save-dir " + dir.path() + " --screenshot " + png);
   ASSERT_EQ(r.status, 0) << r.output;
   SDL_Surface* raw = IMG_Load(png.c_str());
   ASSERT_NE(raw, nullptr) << IMG_GetError();

@@ -68,7 +68,9 @@ struct BadArgs {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.args; }
+inline void PrintTo(const BadArgs& c, std::ostream* os) {
+  *os << c.args;
+}
 
 class BadArgumentTest : public ::testing::TestWithParam<BadArgs> {};
 

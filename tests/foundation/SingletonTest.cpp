@@ -31,8 +31,8 @@ TEST_F(SingletonTest, SecondInstanceRemovesItselfAndTheFirstStays) {
   Manager& first = Make("First").AddComponent<Manager>();
   engine::GameObject& other = Make("Second");
   other.AddComponent<Manager>();
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
-                                    "Another instance of Manager is already exist! Destroying self..."));
+  EXPECT_TRUE(engine::Log::Contains(
+      engine::LogLevel::Error, "Another instance of Manager is already exist! Destroying self..."));
   EXPECT_EQ(other.GetComponent<Manager>(), nullptr);
   EXPECT_NE(engine->FindByPath("Second"), nullptr);  // only the component goes
   EXPECT_EQ(Manager::Instance(), &first);

@@ -13,6 +13,7 @@
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/RegisterGameTypes.h"
 #include "levelplay/RegisterLevelTypes.h"
 #include "levelplay/RegisterPlayTypes.h"
 #include "market/MarketManager.h"
@@ -33,16 +34,7 @@
 namespace level_test {
 
 inline void RegisterEverything() {
-  engine::RegisterPhysicsTypes();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterInputTypes();
-  RegisterFoundationTypes();
-  RegisterSoundTypes();
-  RegisterMarketTypes();
-  RegisterPlayTypes();
-  RegisterLevelTypes();
+  RegisterGameTypes();
 }
 
 // A template made in code from JSON text, for popups the shipped data does not have yet.

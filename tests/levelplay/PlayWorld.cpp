@@ -1,5 +1,7 @@
 #include "tests/levelplay/PlayWorld.h"
 
+#include "levelplay/RegisterGameTypes.h"
+
 #include "foundation/RegisterFoundationTypes.h"
 #include "levelplay/Events.h"
 #include "levelplay/LineChecker.h"
@@ -70,16 +72,7 @@ void PlayWorld::SetUp() {
   engine::EngineOptions options = Defaults();
   options.dataDir = POD_TEST_DATA_DIR;
   Boot(options);
-  engine::RegisterPhysicsTypes();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterInputTypes();
-  RegisterFoundationTypes();
-  RegisterSoundTypes();
-  RegisterMarketTypes();
-  RegisterLevelTypes();
-  RegisterPlayTypes();
+  RegisterGameTypes();
   engine::InstallPhysics(*engine);
   engine::InstallUi(*engine);
   engine::InstallAudio(*engine, true);

@@ -23,7 +23,9 @@ class Listener : public engine::Component {
   }
 };
 
-void FreeHandler(int v) { calls.push_back("free" + std::to_string(v)); }
+void FreeHandler(int v) {
+  calls.push_back("free" + std::to_string(v));
+}
 
 using ActionTest = testing_support::TestWorld;
 

@@ -199,9 +199,9 @@ TEST_F(LifecycleTest, FrameRunsItsStepsInTheContractOrder) {
   engine->Destroy(doomed);
   Step();
   // The doomed probe still starts: destruction waits for step 9.
-  EXPECT_THAT(Journal(), ElementsAre("input", "physics", "started", "d.Start", "update", "timer", "routine",
-                                     "tweens", "late", "d.OnDisable", "d.OnDestroy", "render",
-                                     "end-of-frame"));
+  EXPECT_THAT(Journal(), ElementsAre("input", "physics", "started", "d.Start", "update", "timer",
+                                     "routine", "tweens", "late", "d.OnDisable", "d.OnDestroy",
+                                     "render", "end-of-frame"));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {

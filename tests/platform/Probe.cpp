@@ -9,6 +9,8 @@ std::vector<std::string>& Journal() {
   return journal;
 }
 
-void RegisterProbeTypes() { engine::RegisterType<Probe>("Probe"); }
+void RegisterProbeTypes() {
+  engine::RegisterType<Probe>("Probe");
+}
 
 }  // namespace probe

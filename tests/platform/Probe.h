@@ -37,7 +37,10 @@ class Probe : public engine::Component {
     f.Method("Note", &Probe::Note);
   }
 
-  void Tick() { ++ticks; Journal().push_back(label + ".Tick"); }
+  void Tick() {
+    ++ticks;
+    Journal().push_back(label + ".Tick");
+  }
   void Note() { Journal().push_back(label + ".Note"); }
 
   void Awake() override { Journal().push_back(label + ".Awake"); }

@@ -151,7 +151,9 @@ struct BadData {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const BadData& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadDataTest : public SceneTest, public ::testing::WithParamInterface<BadData> {};
 
@@ -183,9 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadData{"syntax", "{\"objects\": [", "not valid JSON"},
         BadData{"no objects", "{}", "\"objects\""},
-        BadData{"wrong type",
-                R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","number":"three"}]}]}]})",
-                "object 'A/B': field 'components[0].Probe.number': expected a whole number"},
+        BadData{
+            "wrong type",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","number":"three"}]}]}]})",
+            "object 'A/B': field 'components[0].Probe.number': expected a whole number"},
         BadData{"unknown field",
                 R"({"objects":[{"name":"A","components":[{"type":"Probe","nmber":3}]}]})",
                 "field 'components[0].Probe.nmber': unknown field"},

@@ -79,9 +79,9 @@ TEST(StoreTest, EveryWriteIsOnDiskAndReadableByThePlainClientLayout) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st,
-                               nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr),
+      SQLITE_OK);
   std::vector<std::string> rows;
   while (sqlite3_step(st) == SQLITE_ROW) {
     rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "|" +
@@ -156,7 +156,8 @@ TEST(StoreTest, SurvivesAProcessKilledInTheMiddleOfABurstOfWrites) {
     auto s = Store::OpenFile(file);
     for (int i = 0;; ++i) {
       s->SetInt("counter", i);
-      s->SetString("text" + std::to_string(i % 50), std::string(200, static_cast<char>('a' + i % 26)));
+      s->SetString("text" + std::to_string(i % 50),
+                   std::string(200, static_cast<char>('a' + i % 26)));
       if (i == 50) {
         const char c = 'x';
         (void)!write(pipefd[1], &c, 1);

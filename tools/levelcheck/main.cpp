@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Registration.h"
+#include "levelplay/RegisterGameTypes.h"
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
@@ -53,8 +53,8 @@ bool Launch(Job& job, const std::string& binary, const std::string& dataDir) {
     dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
-    execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "1", "--seed", "1",
-          "--data", dataDir.c_str(), "--save-dir", job.dir.c_str(), static_cast<char*>(nullptr));
+    execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "1", "--seed", "1", "--data",
+          dataDir.c_str(), "--save-dir", job.dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -65,7 +65,8 @@ bool Launch(Job& job, const std::string& binary, const std::string& dataDir) {
 int Collect(Job& job) {
   char buf[4096];
   ssize_t n;
-  while ((n = read(job.readFd, buf, sizeof buf)) > 0) job.output.append(buf, static_cast<size_t>(n));
+  while ((n = read(job.readFd, buf, sizeof buf)) > 0)
+    job.output.append(buf, static_cast<size_t>(n));
   close(job.readFd);
   int status = 0;
   waitpid(job.pid, &status, 0);
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   const unsigned jobs = argc > 3 ? static_cast<unsigned>(std::stoi(argv[3]))
                                  : std::max(1u, std::thread::hardware_concurrency());
   engine::Log::SetEcho(false);
-  RegisterAllTypes();
+  RegisterGameTypes();
   int startCount = 0;
   int total = 0;
   try {
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "levelcheck: %s\n", e.what());
     return 1;
   }
-  const fs::path root = fs::temp_directory_path() / ("poddrop-levelcheck-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("poddrop-levelcheck-" + std::to_string(getpid()));
   std::vector<std::unique_ptr<Job>> running;
   int next = 0;
   int failures = 0;
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
     const bool won = status == 0;
     const char* list = job.level < startCount ? "start" : "loop";
     const int entry = job.level < startCount ? job.level : job.level - startCount;
-    std::printf("%-5s %2d (level %3d): %s\n", list, entry + 1, job.level + 1, won ? "won" : "NOT WON");
+    std::printf("%-5s %2d (level %3d): %s\n", list, entry + 1, job.level + 1,
+                won ? "won" : "NOT WON");
     if (!won) {
       ++failures;
       std::printf("%s", job.output.c_str());

@@ -1,4 +1,4 @@
-#include "app/Registration.h"
+#include "levelplay/RegisterGameTypes.h"
 
 #include "foundation/RegisterFoundationTypes.h"
 #include "levelplay/RegisterLevelTypes.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/UiSystem.h"
 #include "sound/RegisterSoundTypes.h"
 
-void RegisterAllTypes() {
+void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   engine::RegisterUiTypes();
