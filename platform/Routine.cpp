@@ -25,14 +25,14 @@ std::suspend_always P::await_transform(WaitForEndOfFrame) {
   wait = WaitKind::EndOfFrame;
   return {};
 }
-std::suspend_always P::await_transform(WaitUntil w) {
+std::suspend_always P::await_transform(WaitUntil&& w) {
   wait = WaitKind::Until;
-  condition = std::move(w.condition);
+  condition = w.Take();
   return {};
 }
-std::suspend_always P::await_transform(WaitWhile w) {
+std::suspend_always P::await_transform(WaitWhile&& w) {
   wait = WaitKind::Until;
-  condition = [c = std::move(w.condition)] { return !c(); };
+  condition = [c = w.Take()] { return !c(); };
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -19,16 +20,30 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
-// GCC 12 destroys the temporaries of a co_await operand twice, so a condition whose captures own
-// something (a shared_ptr, a string) must be named before it is awaited:
+// GCC 12 can destroy the temporaries of a co_await operand twice. These waits free their
+// condition in a destructor that a second run finds empty, so a named condition is safe in
+// place; a lambda written in place must not own anything through an init-capture (such as
+// [keep = std::make_shared<T>()]): capture pointers and plain values, or name the wait first:
 //   engine::WaitUntil ready{[keep] { return keep->done; }};
 //   co_await std::move(ready);
-// Conditions that capture only pointers and plain values are safe in place.
-struct WaitUntil {
-  std::function<bool()> condition;
+class ConditionWait {
+ public:
+  template <class F>
+  explicit ConditionWait(F&& condition)
+      : condition_(std::make_unique<std::function<bool()>>(std::forward<F>(condition))) {}
+  ConditionWait(ConditionWait&&) noexcept = default;
+  ConditionWait& operator=(ConditionWait&&) noexcept = default;
+  ~ConditionWait() { condition_.reset(); }
+  std::function<bool()> Take() { return condition_ ? std::move(*condition_) : nullptr; }
+
+ private:
+  std::unique_ptr<std::function<bool()>> condition_;
 };
-struct WaitWhile {
-  std::function<bool()> condition;
+struct WaitUntil : ConditionWait {
+  using ConditionWait::ConditionWait;
+};
+struct WaitWhile : ConditionWait {
+  using ConditionWait::ConditionWait;
 };
 
 // A resumable routine: a C++20 coroutine that waits on the engine's clock. Components own
@@ -53,8 +68,8 @@ class Routine {
     std::suspend_always await_transform(WaitForSecondsRealtime w);
     std::suspend_always await_transform(WaitForNextFrame);
     std::suspend_always await_transform(WaitForEndOfFrame);
-    std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(WaitWhile w);
+    std::suspend_always await_transform(WaitUntil&& w);
+    std::suspend_always await_transform(WaitWhile&& w);
   };
 
   Routine() = default;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/Log.h"
 #include "platform/Register.h"
 #include "tests/support/TestWorld.h"
@@ -34,6 +37,15 @@ class Clock : public engine::Component {
     events.push_back("next@" + std::to_string(engine::Time::frameCount()));
     co_await engine::WaitUntil{[this] { return rings > 0; }};
     events.push_back("until");
+  }
+  // Conditions that own what they capture, awaited the usual way.
+  engine::Routine OwningConditions() {
+    auto shared = std::make_shared<int>(0);
+    auto until = [shared, this] { return ++*shared > 2 && rings >= 0; };
+    co_await engine::WaitUntil{until};
+    auto whileShort = [shared, label = std::string(40, 'x')] { return *shared < 5 && ++*shared; };
+    co_await engine::WaitWhile{whileShort};
+    events.push_back("owned@" + std::to_string(*shared));
   }
   engine::Routine RealTime() {
     co_await engine::WaitForSecondsRealtime{0.1f};
@@ -116,6 +128,12 @@ TEST_F(TimerRoutineTest, RoutineRunsToItsFirstWaitAtOnceThenFollowsItsWaits) {
   Step();
   EXPECT_EQ(events.back(), "until");
   EXPECT_EQ(engine->routineCount(), 0u);
+}
+
+TEST_F(TimerRoutineTest, ConditionsThatOwnTheirCapturesAreFreedOnce) {
+  clock->StartCoroutine(clock->OwningConditions());
+  Step(10);
+  EXPECT_THAT(events, ::testing::ElementsAre("owned@5"));
 }
 
 TEST_F(TimerRoutineTest, RealTimeWaitIgnoresTimeScale) {
