@@ -63,7 +63,8 @@ bool OpenChecked(const std::string& path, sqlite3** out) {
       Exec(db,
            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
            "CHECK (type IN ('int','float','string')), value NOT NULL);") &&
-      Exec(db, "SELECT count(*) FROM prefs;");
+      // A database of some other program, or a table of another shape, is no save file of ours.
+      Exec(db, "SELECT key, type, value FROM prefs LIMIT 0;");
   if (!ok) {
     sqlite3_close(db);
     return false;

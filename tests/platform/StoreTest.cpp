@@ -120,6 +120,26 @@ TEST(StoreTest, AFileThatIsNotADatabaseIsMovedAsideAndPlayGoesOn) {
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, ".corrupt-"));
 }
 
+TEST(StoreTest, ADatabaseOfAnotherShapeIsMovedAsideToo) {
+  TempDir dir;
+  const std::string file = (dir.path() / "save.db").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('old');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  engine::Log::SetEcho(false);
+  auto s = Store::OpenFile(file);
+  s->SetInt("level", 3);
+  EXPECT_EQ(s->GetInt("level"), 3);
+  bool aside = false;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    aside = aside || e.path().filename().string().rfind("save.db.corrupt-", 0) == 0;
+  }
+  EXPECT_TRUE(aside);
+}
+
 TEST(StoreTest, AFolderThatCannotBeWrittenStopsWithItsName) {
   if (geteuid() == 0) {
     // Root writes anywhere; a path under a regular file fails for everyone.
