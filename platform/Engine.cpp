@@ -54,6 +54,7 @@ Engine::~Engine() {
   routines_.clear();
   timers_.clear();
   for (auto& hook : shutdown_) hook();
+  while (!extensions_.empty()) extensions_.pop_back();
   scenes_.clear();
   current = nullptr;
 }

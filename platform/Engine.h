@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -67,6 +69,29 @@ class Engine {
   void SetFixedStep(std::function<void(float)> fn) { fixedStep_ = std::move(fn); }
   // Lets backends drop their caches when their world goes away.
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+
+  // A backend's state for this engine (one per type): it lives as long as the engine and goes
+  // after the scenes and the shutdown hooks, the newest first.
+  template <class T>
+  T* FindExtension() const {
+    for (const auto& [type, ext] : extensions_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(ext.get());
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& SetExtension(std::unique_ptr<T> ext) {
+    T& ref = *ext;
+    std::shared_ptr<void> erased(std::move(ext));
+    for (auto& [type, slot] : extensions_) {
+      if (type == std::type_index(typeid(T))) {
+        slot = std::move(erased);
+        return ref;
+      }
+    }
+    extensions_.emplace_back(std::type_index(typeid(T)), std::move(erased));
+    return ref;
+  }
 
   // Builds every scene and template under the data folder once, without running any hook, so
   // a faulty file stops start-up with its DataError instead of failing in the middle of play.
@@ -199,6 +224,7 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
   std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
   bool updateListDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <memory>
 
 #include "platform/Engine.h"
@@ -15,13 +14,6 @@
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
-
-namespace {
-std::map<const Engine*, std::unique_ptr<InputSystem>>& Systems() {
-  static std::map<const Engine*, std::unique_ptr<InputSystem>> systems;
-  return systems;
-}
-}  // namespace
 
 InputSystem::InputSystem(Engine& engine, Display* display) : engine_(engine), display_(display) {}
 
@@ -119,20 +111,19 @@ void InputSystem::SelectInScene(const Finger& finger) {
 }
 
 InputSystem& InstallInput(Engine& engine, Display* display) {
-  auto& systems = Systems();
-  auto& slot = systems[&engine];
-  slot = std::make_unique<InputSystem>(engine, display);
-  InputSystem* self = slot.get();
-  engine.AddSystem(FrameStep::Input, [self] { self->Process(); });
-  engine.AddShutdownHook([&engine] { Systems().erase(&engine); });
-  return *self;
+  const bool first = engine.FindExtension<InputSystem>() == nullptr;
+  InputSystem& self = engine.SetExtension(std::make_unique<InputSystem>(engine, display));
+  if (first) {
+    engine.AddSystem(FrameStep::Input, [&engine] {
+      if (InputSystem* input = engine.FindExtension<InputSystem>()) input->Process();
+    });
+  }
+  return self;
 }
 
 InputSystem* CurrentInput() {
   Engine* e = Engine::CurrentOrNull();
-  if (!e) return nullptr;
-  auto it = Systems().find(e);
-  return it == Systems().end() ? nullptr : it->second.get();
+  return e ? e->FindExtension<InputSystem>() : nullptr;
 }
 
 void RegisterInputTypes() {

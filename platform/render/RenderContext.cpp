@@ -7,28 +7,13 @@
 
 namespace engine {
 
-namespace {
-std::map<const Engine*, std::unique_ptr<RenderContext>>& Contexts() {
-  static std::map<const Engine*, std::unique_ptr<RenderContext>> contexts;
-  return contexts;
-}
-}  // namespace
-
 RenderContext& RenderContext::Of(Engine& engine) {
-  auto& all = Contexts();
-  auto it = all.find(&engine);
-  if (it != all.end()) return *it->second;
-  auto& slot = all[&engine];
-  slot = std::make_unique<RenderContext>();
-  const Engine* key = &engine;
-  engine.AddShutdownHook([key] { Contexts().erase(key); });
-  return *slot;
+  if (RenderContext* found = engine.FindExtension<RenderContext>()) return *found;
+  return engine.SetExtension(std::make_unique<RenderContext>());
 }
 
 RenderContext* RenderContext::Find(const Engine& engine) {
-  auto& all = Contexts();
-  auto it = all.find(&engine);
-  return it == all.end() ? nullptr : it->second.get();
+  return engine.FindExtension<RenderContext>();
 }
 
 RenderContext* RenderContext::Current() {

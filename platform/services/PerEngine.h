@@ -10,25 +10,13 @@ namespace engine::services_detail {
 // dropped when its engine shuts down so one game's record never leaks into the next.
 template <class T>
 T& PerEngine(const std::function<std::unique_ptr<T>()>& make) {
-  struct Slot {
-    std::unique_ptr<T> service;
-    const Engine* engine = nullptr;
-    int generation = 0;
-  };
-  static Slot slot;
-  Engine* running = Engine::CurrentOrNull();
-  if (slot.service && slot.engine == running) return *slot.service;
-  slot.service = make();
-  slot.engine = running;
-  if (running) {
-    const int generation = ++slot.generation;
-    running->AddShutdownHook([generation] {
-      if (slot.generation != generation) return;
-      slot.service.reset();
-      slot.engine = nullptr;
-    });
+  if (Engine* running = Engine::CurrentOrNull()) {
+    if (T* found = running->FindExtension<T>()) return *found;
+    return running->SetExtension(make());
   }
-  return *slot.service;
+  static std::unique_ptr<T> processWide;
+  if (!processWide) processWide = make();
+  return *processWide;
 }
 
 }  // namespace engine::services_detail

@@ -218,3 +218,37 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend's per-engine state: it outlives the scenes and goes with the engine, newest first.
+struct Backend {
+  explicit Backend(std::string n) : name(std::move(n)) {}
+  ~Backend() { Journal().push_back(name + ".gone"); }
+  std::string name;
+};
+struct OtherBackend : Backend {
+  using Backend::Backend;
+};
+
+TEST(EngineExtensionTest, ExtensionsLiveAsLongAsTheirEngineAndGoAfterItsScenes) {
+  engine::Log::SetEcho(false);
+  probe::RegisterProbeTypes();
+  Journal().clear();
+  {
+    engine::Engine e;
+    EXPECT_EQ(e.FindExtension<Backend>(), nullptr);
+    e.SetExtension(std::make_unique<Backend>("first"));
+    e.SetExtension(std::make_unique<Backend>("replaced"));  // the first goes at once
+    e.SetExtension(std::make_unique<OtherBackend>("second"));
+    EXPECT_EQ(e.FindExtension<Backend>()->name, "replaced");
+    engine::GameObject& o = e.CreateObject("A");
+    o.SetActive(false);
+    o.AddComponent<Probe>().label = "a";
+    o.SetActive(true);
+    Journal().clear();
+  }
+  EXPECT_THAT(Journal(), ElementsAre("a.OnDisable", "a.OnDestroy", "second.gone", "replaced.gone"));
+}
+
+}  // namespace
