@@ -99,6 +99,10 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   }
   LevelManager* level = LevelManager::Instance();
   const double now = engine.time();
+  if (finished && phase_ != Phase::WaitForStart) {
+    Finish(engine, true);
+    return Status::Running;
+  }
   switch (phase_) {
     case Phase::WaitForStart: {
       TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
@@ -118,7 +122,6 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
     }
     case Phase::Settle:
     case Phase::Drop:
-      if (finished) return Finish(engine, true), Status::Running;
       if (now < nextAction_) break;
       if (NextDrop(engine)) {
         phase_ = Phase::Drop;
@@ -129,7 +132,6 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
       }
       break;
     case Phase::WaitForWin:
-      if (finished) return Finish(engine, true), Status::Running;
       if (level && NextDrop(engine)) {  // a ball fell out and its count came back
         phase_ = Phase::Drop;
         nextAction_ = now + 0.55;
