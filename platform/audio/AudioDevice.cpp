@@ -10,24 +10,9 @@
 
 namespace engine {
 
-namespace {
-// The device of the running engine; it is released by that engine's shutdown hook. Each install
-// has its own number so hooks left behind by an earlier engine never touch a later device.
-struct Slot {
-  std::unique_ptr<AudioDevice> device;
-  const Engine* engine = nullptr;
-  int generation = 0;
-};
-Slot& Installed() {
-  static Slot slot;
-  return slot;
-}
-}  // namespace
-
 AudioDevice* AudioDevice::Current() {
-  auto& slot = Installed();
-  if (!slot.device || Engine::CurrentOrNull() != slot.engine) return nullptr;
-  return slot.device.get();
+  Engine* running = Engine::CurrentOrNull();
+  return running ? running->FindExtension<AudioDevice>() : nullptr;
 }
 
 AudioDevice::AudioDevice(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {}
@@ -118,10 +103,7 @@ void AudioDevice::Shutdown() {
 }
 
 AudioDevice& InstallAudio(Engine& engine, bool headless) {
-  auto& slot = Installed();
-  if (slot.device && slot.engine == &engine) return *slot.device;
-  // A device left by an engine that never shut down would hold the sound card.
-  slot.device.reset();
+  if (AudioDevice* installed = engine.FindExtension<AudioDevice>()) return *installed;
   std::unique_ptr<AudioOutput> output;
   if (!headless) {
     std::string error;
@@ -133,22 +115,14 @@ AudioDevice& InstallAudio(Engine& engine, bool headless) {
 }
 
 AudioDevice& InstallAudio(Engine& engine, std::unique_ptr<AudioOutput> output) {
-  auto& slot = Installed();
-  slot.device.reset();
-  slot.device = std::make_unique<AudioDevice>(std::move(output));
-  slot.engine = &engine;
-  const int generation = ++slot.generation;
-  engine.AddSystem(FrameStep::EndOfFrame, [generation] {
-    auto& s = Installed();
-    if (s.generation == generation && s.device) s.device->Update();
-  });
-  engine.AddShutdownHook([generation] {
-    auto& s = Installed();
-    if (s.generation != generation) return;
-    s.device.reset();
-    s.engine = nullptr;
-  });
-  return *slot.device;
+  const bool first = engine.FindExtension<AudioDevice>() == nullptr;
+  AudioDevice& device = engine.SetExtension(std::make_unique<AudioDevice>(std::move(output)));
+  if (first) {
+    engine.AddSystem(FrameStep::EndOfFrame, [&engine] {
+      if (AudioDevice* d = engine.FindExtension<AudioDevice>()) d->Update();
+    });
+  }
+  return device;
 }
 
 }  // namespace engine

@@ -4,38 +4,14 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/services/PerEngine.h"
 
 namespace engine {
 
-namespace {
-struct Slot {
-  std::unique_ptr<HapticsService> service;
-  const Engine* engine = nullptr;
-  int generation = 0;
-};
-Slot& Installed() {
-  static Slot slot;
-  return slot;
-}
-}  // namespace
-
+// Tied to the engine's run, so one game's record never leaks into the next.
 HapticsService& HapticsService::Current() {
-  auto& slot = Installed();
-  Engine* running = Engine::CurrentOrNull();
-  if (slot.service && slot.engine == running) return *slot.service;
-  slot.service = std::make_unique<HapticsService>();
-  slot.engine = running;
-  if (running) {
-    // Tied to the engine's run, so one game's record never leaks into the next.
-    const int generation = ++slot.generation;
-    running->AddShutdownHook([generation] {
-      auto& s = Installed();
-      if (s.generation != generation) return;
-      s.service.reset();
-      s.engine = nullptr;
-    });
-  }
-  return *slot.service;
+  return services_detail::PerEngine<HapticsService>(
+      [] { return std::make_unique<HapticsService>(); });
 }
 
 void HapticsService::Play(HapticKind kind) {
