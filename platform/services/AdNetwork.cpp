@@ -99,24 +99,43 @@ bool AdNetwork::IsRewardedAdReady(const std::string& adUnitId) const {
 
 void AdNetwork::ShowRewardedAd(const std::string& adUnitId) {
   int error = 0;
-  Slot* slot = nullptr;
   if (!initialised_) {
     error = kErrorNotInitialised;
   } else if (showing_) {
     error = kErrorAlreadyShowing;
-  } else if (slot = &SlotFor(adUnitId); slot->state != SlotState::Loaded) {
+  } else if (!IsRewardedAdReady(adUnitId)) {
     error = kErrorNotReady;
-  } else if (settings_.mode == AdMode::FailShow) {
-    // The video is spent by the failed attempt, as a live network's is.
-    slot->state = SlotState::Empty;
-    error = settings_.failShowErrorCode;
   }
   if (error != 0) {
-    Log::Info("Ad network: cannot show a video (error " + std::to_string(error) + ")");
-    Deliver(0, [this, adUnitId, error] { OnRewardedAdDisplayFailedEvent(adUnitId, error); });
+    FailDisplay(adUnitId, error);
     return;
   }
-  slot->state = SlotState::Empty;
+  // The player opens in a later frame, as a live network's does; until then the video still
+  // counts as ready, so a second request in the meantime fails as one made during the show.
+  Deliver(0, [this, adUnitId] { BeginShow(adUnitId); });
+}
+
+void AdNetwork::FailDisplay(const std::string& adUnitId, int error) {
+  Log::Info("Ad network: cannot show a video (error " + std::to_string(error) + ")");
+  Deliver(0, [this, adUnitId, error] { OnRewardedAdDisplayFailedEvent(adUnitId, error); });
+}
+
+void AdNetwork::BeginShow(const std::string& adUnitId) {
+  Slot& slot = SlotFor(adUnitId);
+  if (showing_) {
+    FailDisplay(adUnitId, kErrorAlreadyShowing);
+    return;
+  }
+  if (slot.state != SlotState::Loaded) {
+    FailDisplay(adUnitId, kErrorNotReady);
+    return;
+  }
+  // Shown or not, the video is spent, as a live network's is.
+  slot.state = SlotState::Empty;
+  if (settings_.mode == AdMode::FailShow) {
+    FailDisplay(adUnitId, settings_.failShowErrorCode);
+    return;
+  }
   showing_ = true;
   showingUnit_ = adUnitId;
   videoElapsed_ = 0;
@@ -124,7 +143,7 @@ void AdNetwork::ShowRewardedAd(const std::string& adUnitId) {
   endScreen_ = 0;
   OpenScreen();
   Log::Info("Ad network: showing a rewarded video");
-  Deliver(0, [this, adUnitId] { OnRewardedAdDisplayedEvent(adUnitId); });
+  OnRewardedAdDisplayedEvent(adUnitId);
 }
 
 void AdNetwork::CloseVideo() {

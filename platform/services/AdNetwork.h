@@ -103,6 +103,8 @@ class AdNetwork {
   const Slot* FindSlot(const std::string& adUnitId) const;
   void Deliver(float delay, std::function<void()> deliver);
   void FinishLoad(Slot& slot);
+  void BeginShow(const std::string& adUnitId);
+  void FailDisplay(const std::string& adUnitId, int error);
   void OpenScreen();
   void CloseScreen();
   void GrantReward();
