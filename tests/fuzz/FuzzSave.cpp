@@ -22,7 +22,7 @@ std::vector<std::string> GameKeys() {
   std::vector<std::string> keys = {"CurrentLevel", "ChessProgressKey", "SelectedBall",
                                    "HapticKey",    "SoundKey",         "IsNewUser",
                                    "CurrencyKey",  "UserVersionKey",   "HighScore",
-                                   "ExpPoint",     "LastRank",         "CurrencyKeyUnreadable"};
+                                   "ExpPoint",     "LastRank"};
   for (int id = 0; id < 8; ++id) {
     keys.push_back("UnlockedBall" + std::to_string(id));
     keys.push_back("WatchedBall" + std::to_string(id));
