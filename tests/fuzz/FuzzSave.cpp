@@ -19,10 +19,9 @@ namespace {
 
 // Every key the game reads, and the per-skin keys of the shipped skins' Ids.
 std::vector<std::string> GameKeys() {
-  std::vector<std::string> keys = {"CurrentLevel", "ChessProgressKey", "SelectedBall",
-                                   "HapticKey",    "SoundKey",         "IsNewUser",
-                                   "CurrencyKey",  "UserVersionKey",   "HighScore",
-                                   "ExpPoint",     "LastRank"};
+  std::vector<std::string> keys = {
+      "CurrentLevel", "ChessProgressKey", "SelectedBall", "HapticKey", "SoundKey", "IsNewUser",
+      "CurrencyKey",  "UserVersionKey",   "HighScore",    "ExpPoint",  "LastRank"};
   for (int id = 0; id < 8; ++id) {
     keys.push_back("UnlockedBall" + std::to_string(id));
     keys.push_back("WatchedBall" + std::to_string(id));
