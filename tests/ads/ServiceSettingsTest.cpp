@@ -8,6 +8,7 @@
 #include "ads/AdBuildSettings.h"
 #include "platform/DataError.h"
 #include "platform/services/ServiceSettings.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace ads_test {
@@ -20,18 +21,8 @@ using ::testing::Not;
 class ServiceSettingsTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
-    static int run = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("poddrop-services-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     std::ifstream in(std::string(POD_TEST_DATA_DIR) + "/services.json");
     shipped = engine::Json::parse(in);
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
   void Write(const engine::Json& json) {
     std::ofstream(folder / "services.json") << json.dump(2);
@@ -49,7 +40,8 @@ class ServiceSettingsTest : public testing_support::TestWorld {
     return {};
   }
 
-  std::filesystem::path folder;
+  testing_support::TempFolder temp{"services"};
+  std::filesystem::path folder = temp.path();
   engine::Json shipped;
 };
 

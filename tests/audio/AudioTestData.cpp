@@ -1,8 +1,5 @@
 #include "tests/audio/AudioTestData.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 
 #include "platform/audio/AudioTypes.h"
@@ -11,22 +8,13 @@ namespace audio_test {
 
 namespace fs = std::filesystem;
 
-TempData::TempData() {
-  static std::atomic<int> counter{0};
-  dir_ = (fs::temp_directory_path() /
-          ("poddrop-audio-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-             .string();
+TempData::TempData() : folder_("audio"), dir_(folder_.string()) {
   fs::create_directories(dir_ + "/sounds");
   fs::create_directories(dir_ + "/scenes");
   for (const char* name : {"Spawn", "Coin", "Win"}) {
     fs::copy_file(std::string(POD_TEST_DATA_DIR) + "/sounds/" + name + ".wav",
                   dir_ + "/sounds/" + name + ".wav");
   }
-}
-
-TempData::~TempData() {
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
 }
 
 void TempData::Write(const std::string& relative, const std::string& bytes) const {

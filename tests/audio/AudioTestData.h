@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace audio_test {
@@ -15,14 +16,12 @@ namespace audio_test {
 class TempData {
  public:
   TempData();
-  ~TempData();
-  TempData(const TempData&) = delete;
-  TempData& operator=(const TempData&) = delete;
 
   const std::string& dir() const { return dir_; }
   void Write(const std::string& relative, const std::string& bytes) const;
 
  private:
+  testing_support::TempFolder folder_;
   std::string dir_;
 };
 

@@ -25,16 +25,4 @@ RunResult RunGameWith(const std::string& wrapper, const std::string& arguments) 
   return r;
 }
 
-ScratchDir::ScratchDir(const std::string& tag) {
-  static int counter = 0;
-  path_ = (std::filesystem::temp_directory_path() /
-           ("poddrop-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-              .string();
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
+ScratchDir::ScratchDir(const std::string& tag) : folder_(tag), path_(folder_.string()) {}

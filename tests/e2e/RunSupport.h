@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 // Runs the game program with arguments (no shell quoting: arguments are simple words) and
 // collects its exit status and everything it printed.
 struct RunResult {
@@ -11,15 +13,13 @@ struct RunResult {
 RunResult RunGame(const std::string& arguments);
 // The same, with the program started through a wrapper command (such as xvfb-run).
 RunResult RunGameWith(const std::string& wrapper, const std::string& arguments);
-// A fresh folder under the system's temporary folder, removed by the destructor.
+// A temporary folder whose path reads as text, the way a command line takes it.
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& tag);
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& path() const { return path_; }
 
  private:
+  testing_support::TempFolder folder_;
   std::string path_;
 };

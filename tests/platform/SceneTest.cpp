@@ -7,6 +7,7 @@
 #include "platform/DataError.h"
 #include "platform/Register.h"
 #include "tests/platform/Probe.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 using probe::Journal;
@@ -159,7 +160,8 @@ class BadDataTest : public SceneTest, public ::testing::WithParamInterface<BadDa
 
 TEST_P(BadDataTest, NamesTheFileTheObjectAndTheField) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("poddrop-bad-" + std::to_string(getpid()));
+  const testing_support::TempFolder folder("bad");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "templates");
   fs::copy_file(fs::path(POD_TEST_FIXTURES) / "templates/Thing.json", dir / "templates/Thing.json",
@@ -230,7 +232,8 @@ class Seeker : public engine::Component {
 TEST_F(SceneTest, HooksDuringALoadFindObjectsLaterInTheSameScene) {
   engine::RegisterType<Seeker>("Seeker");
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("poddrop-seek-" + std::to_string(getpid()));
+  const testing_support::TempFolder folder("seek");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/Seek.json")
       << R"({"objects":[{"name":"A","components":[{"type":"Seeker"}]},

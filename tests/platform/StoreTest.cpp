@@ -11,30 +11,16 @@
 
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Store;
 
 namespace {
 
-class TempDir {
+class TempDir : public testing_support::TempFolder {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("poddrop-store-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
+  TempDir() : TempFolder("store") {}
 };
 
 TEST(StoreTest, ValuesOfAnotherTypeOrAbsentReadAsTheDefault) {

@@ -12,6 +12,7 @@
 
 #include "platform/Log.h"
 #include "platform/services/ServiceEventLog.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -30,19 +31,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 
 class AnalyticsTest : public testing_support::TestWorld {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("poddrop-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    StartSaving();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  void SetUp() override { StartSaving(); }
   // A run that saves in `folder`, as the game does.
   void StartSaving() {
     engine::EngineOptions options = Defaults();
@@ -51,7 +40,8 @@ class AnalyticsTest : public testing_support::TestWorld {
   }
   std::filesystem::path File() const { return folder / "analytics.jsonl"; }
 
-  std::filesystem::path folder;
+  testing_support::TempFolder temp{"analytics"};
+  std::filesystem::path folder = temp.path();
 };
 
 TEST_F(AnalyticsTest, EveryEventIsOneJsonLineInTheSaveFolder) {
