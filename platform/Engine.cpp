@@ -34,6 +34,14 @@ std::vector<Ref<Component>> ComponentsOf(const GameObject& o) {
 }
 }  // namespace
 
+namespace engine_detail {
+size_t NextExtensionId() {
+  // Numbers types, as typeid does: it says what a type is, not what a run did.
+  static size_t next = 0;
+  return next++;
+}
+}  // namespace engine_detail
+
 Engine::Engine(EngineOptions options)
     : screenWidth(options.screenWidth),
       screenHeight(options.screenHeight),
@@ -54,7 +62,12 @@ Engine::~Engine() {
   routines_.clear();
   timers_.clear();
   for (auto& hook : shutdown_) hook();
-  while (!extensions_.empty()) extensions_.pop_back();
+  while (!extensionOrder_.empty()) {
+    const size_t id = extensionOrder_.back();
+    extensionOrder_.pop_back();
+    extensions_[id].reset();
+  }
+  extensions_.clear();
   scenes_.clear();
   current = nullptr;
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -42,6 +41,17 @@ struct AsyncOperation {
 
 // One running game: its scenes, clock, timers, routines and backends. The game's static
 // accessors (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
+namespace engine_detail {
+size_t NextExtensionId();
+}
+
+// A small number of its own for each type kept in an engine's extension slots.
+template <class T>
+size_t ExtensionId() {
+  static const size_t id = engine_detail::NextExtensionId();
+  return id;
+}
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -74,22 +84,16 @@ class Engine {
   // after the scenes and the shutdown hooks, the newest first.
   template <class T>
   T* FindExtension() const {
-    for (const auto& [type, ext] : extensions_) {
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(ext.get());
-    }
-    return nullptr;
+    const size_t id = ExtensionId<T>();
+    return id < extensions_.size() ? static_cast<T*>(extensions_[id].get()) : nullptr;
   }
   template <class T>
   T& SetExtension(std::unique_ptr<T> ext) {
     T& ref = *ext;
-    std::shared_ptr<void> erased(std::move(ext));
-    for (auto& [type, slot] : extensions_) {
-      if (type == std::type_index(typeid(T))) {
-        slot = std::move(erased);
-        return ref;
-      }
-    }
-    extensions_.emplace_back(std::type_index(typeid(T)), std::move(erased));
+    const size_t id = ExtensionId<T>();
+    if (id >= extensions_.size()) extensions_.resize(id + 1);
+    if (!extensions_[id]) extensionOrder_.push_back(id);
+    extensions_[id] = std::shared_ptr<void>(std::move(ext));
     return ref;
   }
 
@@ -224,7 +228,9 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
+  // Indexed by ExtensionId, so finding a slot is one look-up; the order they were filled in.
+  std::vector<std::shared_ptr<void>> extensions_;
+  std::vector<size_t> extensionOrder_;
   std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
   bool updateListDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;
