@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "platform/PerEngine.h"
+
 namespace engine {
 
 namespace {
+// The running engine's generator, seeded by the engine from its options.
+struct RandomState {
+  std::mt19937_64 gen{12345};
+};
 std::mt19937_64& Gen() {
-  static std::mt19937_64 gen(12345);
-  return gen;
+  return PerEngine<RandomState>().gen;
 }
 // 24 random bits mapped onto [0, 1], both ends included.
 float Unit() {

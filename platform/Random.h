@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// The one shared generator: every random draw of the game goes through it, so a seed replays
-// a run exactly.
+// The one shared generator of the running engine: every random draw of the game goes through
+// it, so a seed replays a run exactly.
 class Random {
  public:
   static void InitState(uint64_t seed);

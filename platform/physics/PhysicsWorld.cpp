@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/PerEngine.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -19,7 +20,10 @@ using physics_detail::ToBt;
 
 namespace {
 
-std::unique_ptr<PhysicsWorld> installed;
+// The engine's world, kept in its extension slot; emptied when the engine shuts down.
+struct InstalledWorld {
+  std::unique_ptr<PhysicsWorld> world;
+};
 
 // Broadphase groups. Fixed colliders never pair with each other; everything else pairs with
 // all, so a trigger riding on a body still meets the fixed floor.
@@ -355,19 +359,20 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Current() {
-  return installed.get();
+  Engine* running = Engine::CurrentOrNull();
+  const InstalledWorld* slot = running ? running->FindExtension<InstalledWorld>() : nullptr;
+  return slot ? slot->world.get() : nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
-  if (installed && &installed->engine() == &engine) return *installed;
-  installed = std::make_unique<PhysicsWorld>(engine);
-  PhysicsWorld* world = installed.get();
-  engine.SetFixedStep([](float dt) {
-    if (installed) installed->Step(dt);
+  InstalledWorld& installed = PerEngine<InstalledWorld>(engine);
+  if (installed.world) return *installed.world;
+  installed.world = std::make_unique<PhysicsWorld>(engine);
+  engine.SetFixedStep([&installed](float dt) {
+    if (installed.world) installed.world->Step(dt);
   });
-  engine.AddShutdownHook([world] {
-    if (installed.get() == world) installed.reset();
-  });
+  engine.AddShutdownHook([&installed] { installed.world.reset(); });
+  PhysicsWorld* world = installed.world.get();
   // Bodies and colliders that were enabled before the world existed.
   engine.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;

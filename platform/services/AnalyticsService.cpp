@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/PerEngine.h"
 #include "platform/services/AnalyticsCollectionService.h"
-#include "platform/services/PerEngine.h"
 
 namespace engine {
 
 AnalyticsService& AnalyticsService::Current() {
-  return services_detail::PerEngine<AnalyticsService>(
-      [] { return std::make_unique<AnalyticsService>(); });
+  return PerEngine<AnalyticsService>();
 }
 
 void AnalyticsService::LogEvent(const std::string& name, const EventParameters& parameters) {

@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "platform/Engine.h"
-#include "platform/services/PerEngine.h"
+#include "platform/PerEngine.h"
 
 namespace engine {
 
 // Tied to the engine's run, so one game's record never leaks into the next.
 HapticsService& HapticsService::Current() {
-  return services_detail::PerEngine<HapticsService>(
-      [] { return std::make_unique<HapticsService>(); });
+  return PerEngine<HapticsService>();
 }
 
 void HapticsService::Play(HapticKind kind) {

@@ -1,13 +1,12 @@
 #include "platform/services/ReviewService.h"
 
 #include "platform/Log.h"
-#include "platform/services/PerEngine.h"
+#include "platform/PerEngine.h"
 
 namespace engine {
 
 ReviewService& ReviewService::Current() {
-  return services_detail::PerEngine<ReviewService>(
-      [] { return std::make_unique<ReviewService>(); });
+  return PerEngine<ReviewService>();
 }
 
 std::shared_ptr<ReviewRequestOperation> ReviewService::RequestReviewFlow() {

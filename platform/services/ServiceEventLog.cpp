@@ -10,16 +10,14 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/services/PerEngine.h"
 
 namespace engine {
 
 ServiceEventLog& ServiceEventLog::Current() {
-  return services_detail::PerEngine<ServiceEventLog>([] {
-    Engine* running = Engine::CurrentOrNull();
-    return std::make_unique<ServiceEventLog>(running ? FileFor(running->options().savePath)
-                                                     : std::string());
-  });
+  Engine& running = Engine::Current();
+  if (ServiceEventLog* found = running.FindExtension<ServiceEventLog>()) return *found;
+  return running.SetExtension(
+      std::make_unique<ServiceEventLog>(FileFor(running.options().savePath)));
 }
 
 ServiceEventLog::ServiceEventLog(std::string filePath) : filePath_(std::move(filePath)) {}

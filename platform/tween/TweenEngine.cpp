@@ -3,38 +3,41 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/PerEngine.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<TweenEngine> instance;
-Engine* owner = nullptr;  // non-owning: the engine whose tween step drives `instance`
+// The engine's tweens, kept in its extension slot; emptied when the engine shuts down.
+struct InstalledTweens {
+  std::unique_ptr<TweenEngine> tweens;
+};
 }  // namespace
 
 TweenEngine& TweenEngine::Current() {
   Engine& e = Engine::Current();
-  if (instance && owner == &e) return *instance;
-  instance = std::make_unique<TweenEngine>();
-  owner = &e;
-  e.AddSystem(FrameStep::Tweens, [&e] {
-    if (instance && owner == &e) instance->Step(e.deltaTime(), e.unscaledDeltaTime());
+  InstalledTweens& installed = PerEngine<InstalledTweens>(e);
+  if (installed.tweens) return *installed.tweens;
+  installed.tweens = std::make_unique<TweenEngine>();
+  e.AddSystem(FrameStep::Tweens, [&e, &installed] {
+    if (installed.tweens) installed.tweens->Step(e.deltaTime(), e.unscaledDeltaTime());
   });
-  e.AddShutdownHook([&e] {
-    if (!instance || owner != &e) return;
+  e.AddShutdownHook([&installed] {
+    if (!installed.tweens) return;
     // Callbacks may hold the last references to game state: let go of them before the
     // engine's objects are gone for good.
-    auto dying = std::move(instance);
-    owner = nullptr;
+    auto dying = std::move(installed.tweens);
     dying->KillAll();
   });
-  return *instance;
+  return *installed.tweens;
 }
 
 TweenEngine* TweenEngine::CurrentOrNull() {
   Engine* e = Engine::CurrentOrNull();
-  return e && owner == e ? instance.get() : nullptr;
+  const InstalledTweens* installed = e ? e->FindExtension<InstalledTweens>() : nullptr;
+  return installed ? installed->tweens.get() : nullptr;
 }
 
 TweenEngine::~TweenEngine() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/PerEngine.h"
 #include "platform/Register.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,14 +20,10 @@
 namespace engine {
 
 namespace {
+// The engine's event system, kept in its extension slot; emptied when the engine shuts down.
 struct Installed {
-  Engine* engine = nullptr;  // non-owning: cleared by the engine's shutdown hook
   std::unique_ptr<EventSystem> events;
 };
-Installed& State() {
-  static Installed state;
-  return state;
-}
 }  // namespace
 
 void RegisterUiTypes() {
@@ -40,17 +37,13 @@ void RegisterUiTypes() {
 }
 
 EventSystem& InstallUi(Engine& engine) {
-  Installed& s = State();
-  if (s.engine == &engine && s.events) return *s.events;
+  Installed& s = PerEngine<Installed>(engine);
+  if (s.events) return *s.events;
   RegisterUiTypes();
-  s.engine = &engine;
   s.events = std::make_unique<EventSystem>(engine);
   engine.AddSystem(FrameStep::Render, [&engine] { UpdateCanvasLayout(engine); });
-  engine.AddShutdownHook([&engine] {
-    Installed& st = State();
-    if (st.engine != &engine) return;
-    st.events.reset();
-    st.engine = nullptr;
+  engine.AddShutdownHook([&s] {
+    s.events.reset();
     SpriteLibrary::Get().Clear();
     FontCache::Get().Clear();
   });
@@ -58,8 +51,9 @@ EventSystem& InstallUi(Engine& engine) {
 }
 
 EventSystem* CurrentEventSystem() {
-  Installed& s = State();
-  return s.engine && s.engine == Engine::CurrentOrNull() ? s.events.get() : nullptr;
+  Engine* running = Engine::CurrentOrNull();
+  const Installed* s = running ? running->FindExtension<Installed>() : nullptr;
+  return s ? s->events.get() : nullptr;
 }
 
 }  // namespace engine

@@ -73,7 +73,10 @@ TEST_F(ActionTest, DestroyedTargetsAreSkipped) {
   EXPECT_EQ(action.count(), 1u);
 }
 
-TEST(RandomTest, RangesAndSeeds) {
+// The generator belongs to the running engine.
+using RandomTest = testing_support::TestWorld;
+
+TEST_F(RandomTest, RangesAndSeeds) {
   engine::Random::InitState(42);
   bool sawMin = false;
   for (int i = 0; i < 2000; ++i) {
