@@ -21,12 +21,6 @@ constexpr int kMaxAttempts = 3;
 // How long the bot waits for a level to offer its start panel.
 constexpr double kStartTimeout = 15.0;
 
-bool finished = false;  // set by the win check through the events hub
-
-void OnFinishCheck() {
-  finished = true;
-}
-
 bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
   auto* rect = o.GetComponent<engine::RectTransform>();
   if (!rect || !o.activeInHierarchy()) return false;
@@ -37,8 +31,11 @@ bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(int levels, bool printLevels) : levels_(levels), printLevels_(printLevels) {
-  Events::OnFinishCheck.Add(&OnFinishCheck);
+Autoplay::Autoplay(int levels, bool printLevels)
+    : levels_(levels), printLevels_(printLevels), finished_(std::make_shared<bool>(false)) {
+  // The hub goes with the engine, so the listener cannot outlive it; the flag it sets is
+  // shared, so neither must the bot.
+  Events::OnFinishCheck.AddListener(nullptr, [finished = finished_] { *finished = true; });
 }
 
 bool Autoplay::TapObject(engine::Engine&, const engine::Vector2& at) {
@@ -52,7 +49,7 @@ bool Autoplay::TapObject(engine::Engine&, const engine::Vector2& at) {
 
 void Autoplay::StartTry(engine::Engine& engine) {
   ++attempts_;
-  finished = false;
+  *finished_ = false;
   phase_ = Phase::Settle;
   phaseStart_ = engine.time();
   nextAction_ = engine.time() + 1.2;  // the camera zooms in first
@@ -97,7 +94,7 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   }
   LevelManager* level = LevelManager::Instance();
   const double now = engine.time();
-  if (finished && phase_ != Phase::WaitForStart) {
+  if (*finished_ && phase_ != Phase::WaitForStart) {
     Finish(engine, true);
     return Status::Running;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/Math.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ class Autoplay {
 
   int levels_;
   bool printLevels_;
+  // Set by the win check through the events hub.
+  std::shared_ptr<bool> finished_;
   int played_ = 0;
   int won_ = 0;
   int attempts_ = 0;
