@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PerEngine.h"
 
 namespace ZintGames {
 
@@ -13,15 +14,16 @@ template <class T>
 class MonoSingleton : public ZintBehaviour {
  public:
   static T* Instance() {
-    if (!m_Instance) {
-      m_Instance = engine::FindObjectOfType<T>();
-      if (!m_Instance) return nullptr;
+    State& s = engine::PerEngine<State>();
+    if (!s.m_Instance) {
+      s.m_Instance = engine::FindObjectOfType<T>();
+      if (!s.m_Instance) return nullptr;
     }
-    if (!_isInitialized) {
-      _isInitialized = true;
-      m_Instance->Init();
+    if (!s._isInitialized) {
+      s._isInitialized = true;
+      s.m_Instance->Init();
     }
-    return m_Instance.Get();
+    return s.m_Instance.Get();
   }
 
   virtual void Init() {}
@@ -33,27 +35,29 @@ class MonoSingleton : public ZintBehaviour {
 
  protected:
   void Awake() override {
+    State& s = engine::PerEngine<State>();
     T* self = static_cast<T*>(this);
-    if (!m_Instance) {
-      m_Instance = self;
-    } else if (m_Instance.Get() != self) {
+    if (!s.m_Instance) {
+      s.m_Instance = self;
+    } else if (s.m_Instance.Get() != self) {
       engine::Log::Error("Another instance of " + FullTypeName() +
                          " is already exist! Destroying self...");
       engine::DestroyImmediate(*this);
       return;
     }
-    if (_isInitialized) return;
+    if (s._isInitialized) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
-    _isInitialized = true;
-    m_Instance->Init();
+    s._isInitialized = true;
+    s.m_Instance->Init();
   }
 
-  void OnApplicationQuit() override { m_Instance.Reset(); }
+  void OnApplicationQuit() override { engine::PerEngine<State>().m_Instance.Reset(); }
 
   // Only the registered instance's end makes the next Instance read search and set up again;
   // a duplicate that removes itself must not make the survivor run Init twice.
   void OnDestroy() override {
-    if (!m_Instance || m_Instance.Get() == static_cast<T*>(this)) _isInitialized = false;
+    State& s = engine::PerEngine<State>();
+    if (!s.m_Instance || s.m_Instance.Get() == static_cast<T*>(this)) s._isInitialized = false;
   }
 
  private:
@@ -65,8 +69,12 @@ class MonoSingleton : public ZintBehaviour {
     return name;
   }
 
-  static inline engine::Ref<T> m_Instance;
-  static inline bool _isInitialized = false;
+  // The instance and whether it was set up, kept by the engine: a new run finds and sets up
+  // its own.
+  struct State {
+    engine::Ref<T> m_Instance;
+    bool _isInitialized = false;
+  };
 };
 
 }  // namespace ZintGames
