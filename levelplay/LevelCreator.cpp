@@ -11,20 +11,26 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace {
-
-// The renderer's own material instance. The shared material is held while the instance is
-// made: the renderer lets go of it first and then still reads its name.
-const std::shared_ptr<engine::Material>& OwnMaterialOf(engine::MeshRenderer& renderer) {
-  const std::shared_ptr<engine::Material> keep = renderer.sharedMaterial();
-  return renderer.material();
-}
-
-}  // namespace
-
 void LevelCreator::Start() {
   Events::TapToStart.Add(this, &LevelCreator::OnTapToStart);
   CreateLevel();
+}
+
+void LevelCreator::FillBallPool(const std::vector<LevelTable::BallItem>& items) {
+  auto* pooler = ZintGames::ObjectPooler::Instance();
+  if (!pooler) {
+    engine::Log::Error("LevelCreator: there is no ball pool");
+    return;
+  }
+  for (const LevelTable::BallItem& item : items) {
+    ZintGames::ObjectPoolItem record;
+    record.ObjectToPool = item.ball;
+    record.AmountToPool = item.amount;
+    record.Key = item.Key();
+    record.ShouldExpand = true;
+    pooler->AddPoolItem(std::move(record));
+  }
+  pooler->InitPooler();
 }
 
 const LevelTable* LevelCreator::LevelTableFor(int n) const {
@@ -74,7 +80,7 @@ void LevelCreator::CreateLevel() {
   if (enviroment) {
     const engine::Color c = enviroment->GetRandomCameraColor();
     if (backgroundRenderer) {
-      if (const auto& material = OwnMaterialOf(*backgroundRenderer)) {
+      if (const auto& material = backgroundRenderer->material()) {
         material->SetColor(engine::Color(c.x, c.y, c.z, 0));
       }
       backgroundRenderer->SetEnabled(false);
@@ -82,19 +88,7 @@ void LevelCreator::CreateLevel() {
     ballColorGroup = enviroment->GetRandomBallColorGroup();
   }
 
-  if (auto* pooler = ZintGames::ObjectPooler::Instance()) {
-    for (const LevelTable::BallItem& item : level->listBallItems) {
-      ZintGames::ObjectPoolItem record;
-      record.ObjectToPool = item.ball;
-      record.AmountToPool = item.amount;
-      record.Key = item.Key();
-      record.ShouldExpand = true;
-      pooler->AddPoolItem(std::move(record));
-    }
-    pooler->InitPooler();
-  } else {
-    engine::Log::Error("LevelCreator: there is no ball pool");
-  }
+  FillBallPool(level->listBallItems);
 
   if (manager) manager->InitLevel(level->listBallItems);
 
@@ -130,7 +124,7 @@ void LevelCreator::FadeIn() {
   engine::Ref<engine::MeshRenderer> renderer = backgroundRenderer;
   auto fade = Value(0.8, 0, 1, [renderer](float alpha) {
     if (!renderer) return;
-    if (const auto& material = OwnMaterialOf(*renderer)) {
+    if (const auto& material = renderer->material()) {
       engine::Color c = material->color();
       c.w = alpha;
       material->SetColor(c);

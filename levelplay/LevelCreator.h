@@ -34,6 +34,8 @@ class LevelCreator : public ZintGames::MonoSingleton<LevelCreator> {
   const Enviroment::BallColorGroup& BallColorGroup() const { return ballColorGroup; }
 
   void CreateLevel();
+  // Puts a level's balls into the ball pool, under their keys, and fills it.
+  static void FillBallPool(const std::vector<LevelTable::BallItem>& items);
   // Challenge entry: the backdrop fade, then the pod's zoom at once.
   void FadeBackground();
   void MoveCamera();

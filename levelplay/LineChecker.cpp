@@ -7,17 +7,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace {
-
-// The renderer's own material instance. The shared material is held while the instance is
-// made: the renderer lets go of it first and then still reads its name.
-const std::shared_ptr<engine::Material>& OwnMaterialOf(engine::MeshRenderer& renderer) {
-  const std::shared_ptr<engine::Material> keep = renderer.sharedMaterial();
-  return renderer.material();
-}
-
-}  // namespace
-
 void LineChecker::Start() {
   InitLine();
   Events::OnValid.Add(this, &LineChecker::OnValid);
@@ -62,7 +51,7 @@ engine::Material* LineChecker::OwnMaterial() {
   if (!_material) {
     engine::MeshRenderer* renderer = meshRenderer();
     if (!renderer) return nullptr;
-    _material = OwnMaterialOf(*renderer);
+    _material = renderer->material();
   }
   return _material.get();
 }
