@@ -11,30 +11,23 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ads/AdBuildSettings.h"
 #include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
-#include "levelplay/RegisterGameTypes.h"
+#include "game/GameStart.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
-#include "platform/services/Services.h"
 #include "platform/ui/CanvasRenderer.h"
-#include "platform/ui/UiSystem.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr const char* kBootScene = "Boot";
 constexpr const char* kSaveFile = "save.db";
 
 std::string DefaultSaveDir() {
@@ -128,7 +121,6 @@ void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
-  RegisterGameTypes();
   engine::EngineOptions options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   options.headless = cl.headless;
@@ -172,15 +164,10 @@ int RunGame(const CommandLine& cl) {
   Window window;
   int status = 0;
   try {
-    // The services' settings are build settings: a fault there stops the game before it runs.
-    AdBuildSettings::Of(*engine);
-    engine::InstallServices(*engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
+    PrepareGame(*engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
     engine->CheckData();
     if (!cl.headless && !OpenWindow(*engine, window)) return 1;
-    engine::InstallPhysics(*engine);
-    engine::InstallUi(*engine);
-    engine::InstallAudio(*engine, cl.headless);
-    engine::InstallInput(*engine, window.display.get());
+    InstallBackends(*engine, window.display.get());
     if (script) script->SetRenderer(window.renderer);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
     try {

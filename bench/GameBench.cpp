@@ -5,18 +5,14 @@
 
 #include "foundation/ObjectPooler.h"
 #include "foundation/PoolableObject.h"
+#include "game/GameStart.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
-#include "levelplay/RegisterGameTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -24,15 +20,11 @@ namespace {
 // balls taken from the pool into play above the pod, and left to settle for two seconds.
 std::unique_ptr<engine::Engine> StartLevelWithBalls(int count) {
   engine::Log::SetEcho(false);
-  RegisterGameTypes();
   engine::EngineOptions options;
   options.dataDir = POD_DATA_DIR;
   auto e = std::make_unique<engine::Engine>(options);
-  engine::InstallPhysics(*e);
-  engine::InstallUi(*e);
-  engine::InstallAudio(*e, true);
-  engine::InstallInput(*e, nullptr);
-  e->LoadScene("Boot");
+  StartHeadlessGame(*e);
+  e->LoadScene(kBootScene);
   for (int i = 0; i < 30; ++i) e->Frame(1.0f / 60.0f);
   Events::OnTapToStartAction();
   for (int i = 0; i < 60; ++i) e->Frame(1.0f / 60.0f);

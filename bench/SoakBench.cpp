@@ -19,13 +19,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "levelplay/RegisterGameTypes.h"
+#include "game/GameStart.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/ui/UiSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -70,18 +66,14 @@ void BM_SoakLevels(benchmark::State& state) {
   for (auto _ : state) {
     SaveFolder save;
     engine::Log::SetEcho(false);
-    RegisterGameTypes();
     engine::EngineOptions options;
     options.dataDir = POD_DATA_DIR;
     options.headless = true;
     options.seed = 1;
     if (!save.path.empty()) options.savePath = save.path + "/save.db";
     auto e = std::make_unique<engine::Engine>(options);
-    engine::InstallPhysics(*e);
-    engine::InstallUi(*e);
-    engine::InstallAudio(*e, true);
-    engine::InstallInput(*e, nullptr);
-    e->LoadScene("Boot");
+    StartHeadlessGame(*e);
+    e->LoadScene(kBootScene);
 
     Autoplay bot(levels, false);
     const double atBoot = ResidentBytes();

@@ -6,7 +6,6 @@
 #include "levelplay/LevelManager.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/TapToStartPanel.h"
-#include "market/MarketManager.h"
 #include "platform/Register.h"
 #include "platform/render/LineStrip.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,8 +16,4 @@ void RegisterLevelTypes() {
   engine::RegisterType<LevelCreator>("LevelCreator");
   engine::RegisterType<LevelManager>("LevelManager");
   engine::RegisterType<LineChecker>("LineChecker");
-  // The market hides the spawner panel while it is open; it cannot reach level play itself.
-  MarketManager::SetActiveBallPanelHook([](bool active) {
-    if (LevelManager* level = LevelManager::Instance()) level->SetActiveBallPanel(active);
-  });
 }

@@ -4,13 +4,9 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
-#include "levelplay/RegisterGameTypes.h"
+#include "game/GameStart.h"
 #include "platform/DataError.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -27,16 +23,11 @@ constexpr const char* kFirstMoves =
 HeadlessGame::HeadlessGame(const std::string& dataDir, const std::string& savePath) {
   engine::Log::SetEcho(false);
   engine::Log::Clear();
-  RegisterGameTypes();
   engine::EngineOptions options;
   options.dataDir = dataDir;
   options.savePath = savePath;
   options.headless = true;
   engine_ = std::make_unique<engine::Engine>(options);
-  engine::InstallPhysics(*engine_);
-  engine::InstallUi(*engine_);
-  engine::InstallAudio(*engine_, true);
-  engine::InstallInput(*engine_, nullptr);
 }
 
 HeadlessGame::~HeadlessGame() = default;
@@ -47,8 +38,9 @@ bool HeadlessGame::Play(int frames) {
   std::optional<ScriptRunner> player;
   player.emplace(ParseScript(kFirstMoves, "first moves").actions, "first moves", nullptr);
   try {
+    StartHeadlessGame(e);
     e.CheckData();
-    e.LoadScene("Boot");
+    e.LoadScene(kBootScene);
     for (int i = 0; i < frames && !e.quitRequested(); ++i) {
       if (player && player->BeforeFrame(e) != ScriptRunner::Status::Running) player.reset();
       e.Frame(1.0f / 60.0f);

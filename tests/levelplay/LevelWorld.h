@@ -1,41 +1,23 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/PopupBase.h"
 #include "foundation/PopupManager.h"
-#include "foundation/RegisterFoundationTypes.h"
 #include "foundation/UserDataManager.h"
+#include "game/GameStart.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/RegisterGameTypes.h"
-#include "levelplay/RegisterLevelTypes.h"
-#include "levelplay/RegisterPlayTypes.h"
-#include "market/MarketManager.h"
-#include "market/RegisterMarketTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Template.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UiSystem.h"
-#include "sound/RegisterSoundTypes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace level_test {
-
-inline void RegisterEverything() {
-  RegisterGameTypes();
-}
 
 // A template made in code from JSON text, for popups the shipped data does not have yet.
 inline engine::TemplateRef MakeTemplate(const std::string& name, const std::string& json) {
@@ -64,18 +46,9 @@ class LevelWorld : public testing_support::TestWorld {
     options.dataDir = POD_TEST_DATA_DIR;
     options.savePath = savePath;
     Boot(options);
-    engine::InstallPhysics(*engine);
-    engine::InstallUi(*engine);
-    engine::InstallAudio(*engine, true);
-    engine::InstallInput(*engine, nullptr);
-    RegisterEverything();
+    StartHeadlessGame(*engine);
     for (const auto& [key, value] : prefs) engine->store().SetInt(key, value);
     engine->LoadScene("Managers");
-    // The market manager joins the managers' scene with the market itself; until then the
-    // game is given its shipped template here.
-    if (!MarketManager::Instance()) {
-      engine->Instantiate(*engine->assets().GetTemplate("managers/MarketManager"));
-    }
     engine->LoadScene("UI");
     engine->LoadScene("Game");
     Step();
@@ -108,26 +81,6 @@ class LevelWorld : public testing_support::TestWorld {
   }
 };
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& tag) {
-    static int made = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("poddrop-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 }  // namespace level_test

@@ -1,27 +1,16 @@
 #include "tests/levelplay/PlayWorld.h"
 
-#include "levelplay/RegisterGameTypes.h"
-
-#include "foundation/RegisterFoundationTypes.h"
+#include "game/GameStart.h"
 #include "levelplay/Events.h"
+#include "levelplay/LevelCreator.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/Pod.h"
-#include "levelplay/RegisterLevelTypes.h"
-#include "levelplay/RegisterPlayTypes.h"
 #include "levelplay/TapToStartPanel.h"
-#include "market/RegisterMarketTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Log.h"
 #include "platform/SceneBuilder.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiSystem.h"
-#include "sound/RegisterSoundTypes.h"
 
 namespace play_test {
 
@@ -72,11 +61,7 @@ void PlayWorld::SetUp() {
   engine::EngineOptions options = Defaults();
   options.dataDir = POD_TEST_DATA_DIR;
   Boot(options);
-  RegisterGameTypes();
-  engine::InstallPhysics(*engine);
-  engine::InstallUi(*engine);
-  engine::InstallAudio(*engine, true);
-  engine::InstallInput(*engine, nullptr);
+  StartHeadlessGame(*engine);
 }
 
 void PlayWorld::BuildScene(bool withCanvas) {
@@ -100,16 +85,7 @@ LevelTable::BallItem PlayWorld::Item(const std::string& ballTemplate, int amount
 }
 
 void PlayWorld::StartLevel(const std::vector<LevelTable::BallItem>& items, engine::Vector3 at) {
-  auto* pool = ZintGames::ObjectPooler::Instance();
-  for (const auto& item : items) {
-    ZintGames::ObjectPoolItem record;
-    record.ObjectToPool = item.ball;
-    record.AmountToPool = item.amount;
-    record.Key = item.Key();
-    record.ShouldExpand = true;
-    pool->AddPoolItem(record);
-  }
-  pool->InitPooler();
+  LevelCreator::FillBallPool(items);
   if (!spawnPoint) {
     spawnPoint = &Make("SpawnPoint").transform();
     spawnPoint->SetPosition(at);

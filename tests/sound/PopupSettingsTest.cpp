@@ -10,6 +10,7 @@
 #include "foundation/RegisterPoolAndPopupTypes.h"
 #include "foundation/RegisterUserDataTypes.h"
 #include "foundation/UserDataManager.h"
+#include "game/GameWiring.h"
 #include "platform/AssetDatabase.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -42,17 +43,13 @@ class PopupSettingsTest : public testing_support::TestWorld {
     RegisterSoundTypes();
     events = &engine::InstallUi(*engine);
     engine::InstallAudio(*engine, true);
-    HapticManager::isDisabled = false;
+    WireGame(*engine);
 
     Instantiate("managers/UserDataManager");
     sound = &Instantiate("managers/SoundManager").GetComponent<SoundManager>()->gameObject();
     engine::GameObject& canvas = Make("Canvas");
     canvas.AddComponent<engine::Canvas>();
     engine->Instantiate(*engine->assets().GetTemplate("ui/PopupLayer"), &canvas.transform());
-  }
-  void TearDown() override {
-    HapticManager::isDisabled = false;
-    TestWorld::TearDown();
   }
 
   engine::GameObject& Instantiate(const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include "foundation/RegisterUserDataTypes.h"
 #include "foundation/UserDataManager.h"
+#include "game/GameWiring.h"
 #include "platform/AssetDatabase.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -29,6 +30,8 @@ class SoundTest : public testing_support::TestWorld {
     Boot(o);
     RegisterUserDataTypes();
     RegisterSoundTypes();
+    // The player data switches the sound on through the game's wiring.
+    WireGame(*engine);
     engine::InstallUi(*engine);
     device = &engine::InstallAudio(*engine, true);
     device->RecordPlayed();

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "levelplay/RegisterGameTypes.h"
+#include "game/GameStart.h"
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
@@ -35,6 +35,7 @@ int CountLevels(const std::string& dataDir, int& startCount) {
   engine::EngineOptions options;
   options.dataDir = dataDir;
   engine::Engine e(options);
+  StartHeadlessGame(e);
   auto start = e.assets().LoadAsset<SpawnLevelTable>("levellists/Start");
   auto loop = e.assets().LoadAsset<SpawnLevelTable>("levellists/Loop");
   startCount = start->GetLevelCount();
@@ -85,7 +86,6 @@ int main(int argc, char** argv) {
   const unsigned jobs = argc > 3 ? static_cast<unsigned>(std::stoi(argv[3]))
                                  : std::max(1u, std::thread::hardware_concurrency());
   engine::Log::SetEcho(false);
-  RegisterGameTypes();
   int startCount = 0;
   int total = 0;
   try {

@@ -22,21 +22,17 @@
 #include <vector>
 
 #include "foundation/ObjectPooler.h"
+#include "game/GameStart.h"
 #include "levelplay/Ball.h"
 #include "levelplay/Events.h"
 #include "levelplay/Pod.h"
-#include "levelplay/RegisterGameTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Transform.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/ui/UiSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -138,16 +134,12 @@ class PodRun {
 
   Result Run() {
     engine::Log::SetEcho(false);
-    RegisterGameTypes();
     engine::EngineOptions eo;
     eo.dataDir = options_.dataDir;
     eo.headless = true;
     eo.seed = options_.seed;
     engine_ = std::make_unique<engine::Engine>(eo);
-    engine::InstallPhysics(*engine_);
-    engine::InstallUi(*engine_);
-    engine::InstallAudio(*engine_, true);
-    engine::InstallInput(*engine_, nullptr);
+    StartHeadlessGame(*engine_);
     engine::Scene& scene = engine_->CreateScene("Level");
     engine_->Awaken(engine::SceneBuilder::BuildScene(scene, engine::Json::parse(kScene), "stress"));
     auto* pool = ZintGames::ObjectPooler::Instance();

@@ -1,4 +1,4 @@
-#include "levelplay/RegisterGameTypes.h"
+#include "game/RegisterGameTypes.h"
 
 #include "ads/RegisterAdsTypes.h"
 #include "foundation/RegisterFoundationTypes.h"

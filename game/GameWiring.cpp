@@ -1,0 +1,36 @@
+#include "game/GameWiring.h"
+
+#include <stdexcept>
+
+#include "foundation/UserDataManager.h"
+#include "levelplay/LevelManager.h"
+#include "market/MarketManager.h"
+#include "platform/Engine.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+void ShowBallPanel(bool active) {
+  if (LevelManager* level = LevelManager::Instance()) level->SetActiveBallPanel(active);
+}
+
+// Only ever switches the effects on; a stored "off" reaches the sound manager through the
+// sound toggle.
+void SwitchSoundOn() {
+  SoundManager* sound = SoundManager::Instance();
+  // The managers scene builds the player data before the sound manager, and an object of a
+  // scene still being loaded does not count as active until its own hooks run; its editor
+  // values are already in, so switching it on now sticks.
+  if (!sound) sound = engine::FindObjectOfType<SoundManager>(true);
+  if (sound) sound->isSoundOn = true;
+}
+
+}  // namespace
+
+void WireGame(engine::Engine& engine) {
+  // The hooks are set through the running engine's slots.
+  if (&engine != engine::Engine::CurrentOrNull())
+    throw std::logic_error("WireGame: the engine is not the running one");
+  MarketManager::SetActiveBallPanelHook(ShowBallPanel);
+  UserDataManager::SetSoundSwitchOn(SwitchSoundOn);
+}
