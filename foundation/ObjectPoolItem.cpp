@@ -6,6 +6,7 @@
 #include "foundation/PoolableObject.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
+#include "platform/PerEngine.h"
 #include "platform/TypeRegistry.h"
 
 namespace ZintGames {
@@ -17,13 +18,23 @@ constexpr int kMaxTemplateDepth = 16;
 
 // Whether a registered component type is a pooled one. Data names only the type, so one
 // throwaway instance per type answers the question, once.
+// The answers are kept by the running engine.
+struct PoolableTypes {
+  std::map<const engine::TypeInfo*, bool> known;
+};
+
+bool Probe(const engine::TypeInfo& info) {
+  if (!info.create) return false;
+  const std::unique_ptr<engine::Component> probe = info.create();
+  return dynamic_cast<PoolableObject*>(probe.get()) != nullptr;
+}
+
 bool IsPoolable(const engine::TypeInfo& info) {
-  static std::map<const engine::TypeInfo*, bool> known;
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  if (!e) return Probe(info);
+  auto& known = engine::PerEngine<PoolableTypes>(*e).known;
   auto [it, fresh] = known.try_emplace(&info, false);
-  if (fresh && info.create) {
-    const std::unique_ptr<engine::Component> probe = info.create();
-    it->second = dynamic_cast<PoolableObject*>(probe.get()) != nullptr;
-  }
+  if (fresh) it->second = Probe(info);
   return it->second;
 }
 

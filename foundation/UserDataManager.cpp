@@ -1,6 +1,7 @@
 #include "foundation/UserDataManager.h"
 
 #include "foundation/HapticManager.h"
+#include "platform/PerEngine.h"
 #include "platform/Store.h"
 
 UserDataManager* UserDataManager::Instance() {
@@ -41,8 +42,7 @@ void UserDataManager::SetIsSoundOn(bool value) {
 }
 
 std::function<void()>& UserDataManager::SoundSwitchOn() {
-  static std::function<void()> switchOn;
-  return switchOn;
+  return engine::PerEngine<SoundSwitch>().switchOn;
 }
 
 void UserDataManager::SetSoundSwitchOn(std::function<void()> switchOn) {

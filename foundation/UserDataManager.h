@@ -41,8 +41,9 @@ class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
   bool IsSoundOn() const { return isSoundOn; }
   void SetIsSoundOn(bool value);
 
-  // The sound manager lives in a folder built on this one, so that folder hands in how to
-  // switch it on; start-up calls it when the stored sound setting is on.
+  // The sound manager lives in a folder built on this one, so the game's wiring hands in how
+  // to switch it on, for the running engine; start-up calls it when the stored sound setting
+  // is on.
   static void SetSoundSwitchOn(std::function<void()> switchOn);
 
   void Init() override;
@@ -56,5 +57,8 @@ class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
   bool isSoundOn = false;
 
  private:
+  struct SoundSwitch {
+    std::function<void()> switchOn;
+  };
   static std::function<void()>& SoundSwitchOn();
 };

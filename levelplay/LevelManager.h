@@ -37,6 +37,7 @@
 #include "platform/Action.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/PerEngine.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Template.h"
@@ -78,8 +79,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   };
 
   // What challenge play needs of the challenge catalogue, which is built on level play: the
-  // challenge library fills these in when it registers. Unset, no challenge can be played and
-  // none is offered.
+  // game's wiring fills these in for the running engine from the challenge library. Unset, no
+  // challenge can be played and none is offered.
   struct ChallengeHooks {
     // The current challenge's level table; null when there is none.
     std::function<const LevelTable*()> currentLevel;
@@ -94,9 +95,12 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   static ChallengeHooks& Challenges();
 
   // Fills the skin-unlocked popup made from its template with the offered ball type (its
-  // `details` and `BallIcon`); set by the library that defines that popup.
-  static inline std::function<void(ZintGames::Popup::PopupBase&, const BallType&)>
-      SetupSkinUnlockedPopup;
+  // `details` and `BallIcon`); the game's wiring sets it, for the running engine, from the
+  // library that defines that popup.
+  struct SkinUnlockedPopupHook {
+    std::function<void(ZintGames::Popup::PopupBase&, const BallType&)> setup;
+  };
+  static constexpr engine::PerEngineField<&SkinUnlockedPopupHook::setup> SetupSkinUnlockedPopup{};
 
   // Where references live that sit in another scene file than the controller (a reference in
   // data reaches only its own file): object paths in the loaded scenes, looked up when a level

@@ -6,11 +6,11 @@
 #include "levelplay/LevelManager.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Log.h"
+#include "platform/PerEngine.h"
 #include "platform/ui/Label.h"
 
 LevelManager::ChallengeHooks& LevelManager::Challenges() {
-  static ChallengeHooks hooks;
-  return hooks;
+  return engine::PerEngine<ChallengeHooks>();
 }
 
 void LevelManager::PlayChallenge() {

@@ -9,6 +9,7 @@
 #include "market/StoreNotificationHandler.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PerEngine.h"
 #include "platform/Random.h"
 
 namespace {
@@ -170,8 +171,7 @@ void MarketManager::OnMarketClose(ZintGames::Popup::PopupBase& popupBase) {
 }
 
 std::function<void(bool)>& MarketManager::ActiveBallPanelHook() {
-  static std::function<void(bool)> hook;
-  return hook;
+  return engine::PerEngine<BallPanelHook>().hook;
 }
 
 void MarketManager::SetActiveBallPanelHook(std::function<void(bool)> hook) {

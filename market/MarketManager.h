@@ -53,11 +53,15 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
   void OpenMarketPopup();
   void OnMarketClose(ZintGames::Popup::PopupBase& popupBase);
 
-  // The market sits below level play, so level play hands in how to show or hide its ball
-  // spawner panel (LevelManager.SetActiveBallPanel); the market hides it while it is open.
+  // The market sits below level play, so the game's wiring hands in how to show or hide the
+  // ball spawner panel (LevelManager.SetActiveBallPanel), for the running engine; the market
+  // hides it while it is open.
   static void SetActiveBallPanelHook(std::function<void(bool)> hook);
 
  private:
+  struct BallPanelHook {
+    std::function<void(bool)> hook;
+  };
   static std::function<void(bool)>& ActiveBallPanelHook();
   static void SetActiveBallPanel(bool active);
 

@@ -164,12 +164,7 @@ class HapticTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    HapticManager::isDisabled = false;
     engine::HapticsService::Current().RecordPlayed();
-  }
-  void TearDown() override {
-    HapticManager::isDisabled = false;
-    TestWorld::TearDown();
   }
   static const std::vector<engine::HapticKind>& Played() {
     return engine::HapticsService::Current().played();

@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -32,22 +33,8 @@ class UserDataTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
     RegisterUserDataTypes();
-    saveDir_ = fs::temp_directory_path() /
-               ("poddrop-userdata-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(saveDir_);
-    fs::create_directories(saveDir_);
-    hapticsWereDisabled_ = ZintGames::Haptic::HapticManager::isDisabled;
     soundSwitchedOn = 0;
-    UserDataManager::SetSoundSwitchOn([this] { ++soundSwitchedOn; });
     Relaunch();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    UserDataManager::SetSoundSwitchOn(nullptr);
-    // The facade's flag outlives the engine; other tests in this program expect it untouched.
-    ZintGames::Haptic::HapticManager::isDisabled = hapticsWereDisabled_;
-    std::error_code ec;
-    fs::remove_all(saveDir_, ec);
   }
 
   engine::EngineOptions Options() const {
@@ -55,12 +42,14 @@ class UserDataTest : public testing_support::TestWorld {
     o.savePath = SavePath();
     return o;
   }
-  std::string SavePath() const { return (saveDir_ / "save.db").string(); }
+  std::string SavePath() const { return (saveDir_.path() / "save.db").string(); }
 
   // Quits the running game, if any, and starts a new one on the same save file.
+  // Each run's player data is handed how to switch the sound on, as the game's wiring does.
   void Relaunch(engine::EngineOptions o) {
     engine.reset();
     Boot(std::move(o));
+    UserDataManager::SetSoundSwitchOn([this] { ++soundSwitchedOn; });
   }
   void Relaunch() { Relaunch(Options()); }
 
@@ -85,9 +74,7 @@ class UserDataTest : public testing_support::TestWorld {
   int soundSwitchedOn = 0;
 
  private:
-  static inline int counter_ = 0;
-  fs::path saveDir_;
-  bool hapticsWereDisabled_ = false;
+  testing_support::TempFolder saveDir_{"userdata"};
 };
 
 std::string Stamp() {

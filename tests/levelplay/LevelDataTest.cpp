@@ -27,13 +27,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-class LevelDataTest : public LevelWorld {
- protected:
-  void TearDown() override {
-    LevelManager::Challenges() = {};
-    LevelWorld::TearDown();
-  }
-};
+using LevelDataTest = LevelWorld;
 
 // ---------------------------------------------------------------------------------------------
 // Which level is played
@@ -145,7 +139,10 @@ TEST_F(LevelDataTest, EachBuildFillsTheBallPoolWithTheLevelsKinds) {
 // ---------------------------------------------------------------------------------------------
 // Palettes
 
-TEST(EnviromentTest, APaletteOfOneColourAlwaysGivesIt) {
+// Palettes draw from the running engine's generator.
+using EnviromentTest = testing_support::TestWorld;
+
+TEST_F(EnviromentTest, APaletteOfOneColourAlwaysGivesIt) {
   Enviroment palette;
   palette.cameraColors = {engine::Color(0.1f, 0.2f, 0.3f, 1)};
   palette.ballColorGroups = {{{engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1),
@@ -158,7 +155,7 @@ TEST(EnviromentTest, APaletteOfOneColourAlwaysGivesIt) {
       << "a kind the group has no colour for keeps white";
 }
 
-TEST(EnviromentTest, EveryEntryCanBeDrawn) {
+TEST_F(EnviromentTest, EveryEntryCanBeDrawn) {
   engine::Random::InitState(3);
   Enviroment palette;
   for (int i = 0; i < 4; ++i) {

@@ -46,11 +46,6 @@ class CheckListener : public engine::Component {
 
 class LevelManagerTest : public LevelWorld {
  protected:
-  void TearDown() override {
-    LevelManager::SetupSkinUnlockedPopup = nullptr;
-    LevelWorld::TearDown();
-  }
-
   // A ball in play of radius `radius` whose centre is at height `y`; it has no body, so it
   // stays where it is put.
   Ball& PlaceBall(float y, float radius) {

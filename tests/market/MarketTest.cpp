@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,14 +22,15 @@
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Mesh.h"
 #include "platform/Store.h"
 #include "platform/Template.h"
-#include "platform/render/Mesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -63,10 +65,6 @@ class MarketTest : public testing_support::TestWorld {
     TestWorld::SetUp();
     panelCalls.clear();
     MarketManager::SetActiveBallPanelHook([this](bool active) { panelCalls.push_back(active); });
-  }
-  void TearDown() override {
-    MarketManager::SetActiveBallPanelHook(nullptr);
-    TestWorld::TearDown();
   }
 
   // Values already in the store when the game starts.
@@ -494,16 +492,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Data folders written per test, so each case reads only the files it names.
 class CatalogueTest : public MarketTest {
  protected:
-  void TearDown() override {
-    MarketTest::TearDown();
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
-
   void BootOn(const std::map<std::string, std::string>& files) {
-    dir = fs::temp_directory_path() /
-          ("poddrop-market-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
+    folder.emplace("market");
+    dir = folder->path();
     for (const auto& [path, text] : files) {
       fs::create_directories((dir / path).parent_path());
       std::ofstream(dir / path) << text;
@@ -518,8 +509,8 @@ class CatalogueTest : public MarketTest {
     return *engine->Instantiate(*tmpl).GetComponent<MarketManager>();
   }
 
+  std::optional<testing_support::TempFolder> folder;
   fs::path dir;
-  static inline int counter = 0;
 };
 
 std::string Skin(int id, const std::string& type, int entries = 4, const std::string& extra = "") {
