@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/Fields.h"
+#include "platform/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/ui/Sprite.h"
 

@@ -1,7 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/GameObject.h"
-#include "platform/render/MeshSource.h"
+#include "platform/MeshSource.h"
 
 namespace engine {
 

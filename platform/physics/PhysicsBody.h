@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Mesh.h"
 #include "platform/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 class Transform;

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/DrawList2D.h"
-#include "platform/render/Mesh.h"
+#include "platform/DrawList2D.h"
+#include "platform/Mesh.h"
 
 namespace engine {
 

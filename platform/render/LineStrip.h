@@ -4,7 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 #include "platform/render/Space.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshSource.h"
+#include "platform/Mesh.h"
+#include "platform/MeshSource.h"
 
 namespace engine {
 

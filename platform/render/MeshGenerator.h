@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "platform/render/RenderContext.h"
 
+#include "platform/DrawList2D.h"
 #include "platform/Engine.h"
-#include "platform/render/DrawList2D.h"
+#include "platform/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawList2D.h"
 #include "platform/Math.h"
-#include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
 

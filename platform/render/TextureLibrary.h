@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/DrawList2D.h"
+#include "platform/DrawList2D.h"
 
 namespace engine {
 

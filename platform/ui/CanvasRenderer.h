@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/DrawList2D.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
-#include "platform/render/DrawList2D.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <span>
 
 #include "platform/Component.h"
+#include "platform/DrawList2D.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
 #include "platform/Math.h"
-#include "platform/render/DrawList2D.h"
 #include "platform/ui/ImageGeometry.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/DrawList2D.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
 #include "platform/Math.h"
-#include "platform/render/DrawList2D.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DrawList2D.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
 #include "platform/Math.h"
-#include "platform/render/DrawList2D.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawList2D.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
 #include "platform/Math.h"
-#include "platform/render/DrawList2D.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RichText.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/MeshSource.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/MeshSource.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {

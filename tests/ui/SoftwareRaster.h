@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawList2D.h"
 #include "platform/GameObject.h"
-#include "platform/render/DrawList2D.h"
 
 namespace ui_testing {
 

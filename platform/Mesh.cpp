@@ -1,4 +1,4 @@
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 #include <limits>
 

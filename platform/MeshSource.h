@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 namespace engine {
 
