@@ -1,27 +1,11 @@
 #pragma once
-#include "foundation/ZintBehaviour.h"
-#include "platform/Ref.h"
-#include "platform/ui/Image.h"
+#include "foundation/SettingToggle.h"
 
 // The haptics toggle: flips the player's stored haptics setting and shows it on its icon.
-class HapticButton : public ZintBehaviour {
- public:
-  // The icon that shows the state.
-  engine::Ref<engine::Image> image;
-
-  // Bound in data to the toggle's click.
-  void OnButtonClick();
-
-  void OnEnable() override;
-  bool WantsFrameUpdates() const override { return false; }
-
-  template <class F>
-  static void Fields(F& f) {
-    ZintBehaviour::Fields(f);
-    f.Field("image", &HapticButton::image);
-    f.Method("OnButtonClick", &HapticButton::OnButtonClick);
-  }
-
- private:
-  void Show(bool isOn);
+class HapticButton : public SettingToggle {
+ protected:
+  bool IsOn(const UserDataManager& data) const override;
+  void SetOn(UserDataManager& data, bool isOn) const override;
+  void Apply(bool isOn) const override;
+  engine::Color OnColour() const override { return engine::Color(1, 0, 0, 1); }
 };

@@ -1,28 +1,14 @@
 #pragma once
-#include "foundation/ZintBehaviour.h"
-#include "platform/Ref.h"
-#include "platform/ui/Image.h"
+#include "foundation/SettingToggle.h"
 
 // The sound toggle: flips the player's stored sound setting, shows it on its icon and hands it
 // to the sound manager.
-class SoundButton : public ZintBehaviour {
- public:
-  // The icon that shows the state.
-  engine::Ref<engine::Image> image;
-
-  // Bound in data to the toggle's click.
-  void OnButtonClick();
-
-  void OnEnable() override;
-  bool WantsFrameUpdates() const override { return false; }
-
-  template <class F>
-  static void Fields(F& f) {
-    ZintBehaviour::Fields(f);
-    f.Field("image", &SoundButton::image);
-    f.Method("OnButtonClick", &SoundButton::OnButtonClick);
+class SoundButton : public SettingToggle {
+ protected:
+  bool IsOn(const UserDataManager& data) const override;
+  void SetOn(UserDataManager& data, bool isOn) const override;
+  void Apply(bool isOn) const override;
+  engine::Color OnColour() const override {
+    return engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1);
   }
-
- private:
-  void Show(bool isOn);
 };
