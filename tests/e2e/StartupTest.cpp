@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentTest,
 TEST(StartupTest, VersionAndHelp) {
   const RunResult v = RunGame("--version");
   EXPECT_EQ(v.status, 0);
-  EXPECT_NE(v.output.find("0."), std::string::npos);
+  EXPECT_EQ(v.output, std::string(POD_VERSION) + "\n");
   const RunResult h = RunGame("--help");
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.output.find("--save-dir"), std::string::npos);

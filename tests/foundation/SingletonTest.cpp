@@ -35,8 +35,6 @@ TEST_F(SingletonTest, SecondInstanceRemovesItselfAndTheFirstStays) {
       engine::LogLevel::Error, "Another instance of Manager is already exist! Destroying self..."));
   EXPECT_EQ(other.GetComponent<Manager>(), nullptr);
   EXPECT_NE(engine->FindByPath("Second"), nullptr);  // only the component goes
-  EXPECT_EQ(Manager::Instance(), &first);
-  EXPECT_EQ(first.inits, 1);
   // The duplicate's end must not make the survivor set itself up a second time.
   EXPECT_EQ(Manager::Instance(), &first);
   EXPECT_EQ(first.inits, 1);
