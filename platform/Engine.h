@@ -80,8 +80,8 @@ class Engine {
   // Lets backends drop their caches when their world goes away.
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
 
-  // A backend's state for this engine (one per type): it lives as long as the engine and goes
-  // after the scenes and the shutdown hooks, the newest first.
+  // State of this engine's run, a backend's or the game's (one per type): it lives as long as
+  // the engine and goes after the scenes and the shutdown hooks, the newest first.
   template <class T>
   T* FindExtension() const {
     const size_t id = ExtensionId<T>();

@@ -197,6 +197,17 @@ TEST_F(HapticTest, NoneOutOfRangeAndSwitchedOffPlayNothing) {
   EXPECT_TRUE(Played().empty());
 }
 
+// The switch belongs to the run: one that ended with haptics off leaves the next one on until
+// its player data says otherwise.
+TEST_F(HapticTest, TheNextRunStartsWithHapticsOn) {
+  HapticManager::isDisabled = true;
+  Boot();
+  EXPECT_FALSE(HapticManager::isDisabled);
+  engine::HapticsService::Current().RecordPlayed();
+  HapticManager::Haptic(HapticTypes::Selection);
+  EXPECT_EQ(Played().size(), 1u);
+}
+
 TEST_F(HapticTest, TheSampleButtonPlaysItsKindOnEveryClick) {
   RegisterFeedbackTypes();
   engine::InstallUi(*engine);

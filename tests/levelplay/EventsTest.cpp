@@ -63,4 +63,19 @@ TEST_F(EventsTest, KeysReachEverySubscriberAndDestroyedOnesAreSkipped) {
   EXPECT_THAT(heard, ::testing::ElementsAre("a:Ball2"));
 }
 
+void HeardFinish() {
+  heard.push_back("free");
+}
+
+// The hub goes with its engine: a listener that never took itself off is not called by the next
+// run, which starts with empty lists.
+TEST_F(EventsTest, TheNextRunStartsWithAnEmptyHub) {
+  Events::OnFinishCheck.Add(&HeardFinish);
+  Events::OnFinishCheck.AddListener(nullptr, [] { heard.push_back("lambda"); });
+  Boot();
+  EXPECT_EQ(Events::OnFinishCheck.count(), 0u);
+  Events::OnFinishCheckAction();
+  EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace
