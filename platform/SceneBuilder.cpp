@@ -82,7 +82,8 @@ struct SceneBuilder::Builder {
     if (auto it = j.find("scale"); it != j.end()) {
       FieldScope s(ctx, "scale");
       if (it->is_number()) {
-        const float k = it->get<float>();
+        float k = 1;
+        ReadValue(*it, k, ctx);
         t.localScale_ = Vector3(k);
       } else {
         ReadValue(*it, t.localScale_, ctx);

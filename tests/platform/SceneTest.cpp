@@ -233,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"vector beyond a float",
                 R"({"objects":[{"name":"A","components":[{"type":"Probe","offset":[0,1e39,0]}]}]})",
                 "field 'components[0].Probe.offset': number out of range"},
+        BadData{"scale beyond a float", R"({"objects":[{"name":"A","scale":1e300}]})",
+                "field 'scale': number out of range"},
         BadData{
             "whole number beyond int64",
             R"({"objects":[{"name":"A","components":[{"type":"Probe","number":18446744073709551615}]}]})",
