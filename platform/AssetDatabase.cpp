@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-// Far beyond any file the game ships (a dozen levels), far below what a walk of the tree can
+// Far beyond any file the game ships (ten deep at most), far below what a walk of the tree can
 // take on a thread's stack, with sanitizers too.
 constexpr int kMaxJsonDepth = 256;
 }  // namespace
