@@ -40,19 +40,13 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (error) *error = why;
     return nullptr;
   };
-  // Without a display server SDL settles for its offscreen driver: the game would run on with
+  // With neither variable set SDL settles for its offscreen driver: the game would run on with
   // no window and no word. Unless the player chose a driver, that is no display at all.
   const bool driverChosen = HasValue("SDL_VIDEODRIVER");
   if (!driverChosen && !HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY"))
     return fail("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (no display?): ") + SDL_GetError());
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string driverName = driver ? driver : "";
-  if (!driverChosen && (driverName == "offscreen" || driverName == "dummy")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return fail("no display found (SDL could open only its " + driverName + " video driver)");
-  }
   std::unique_ptr<Display> d(new Display());
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
