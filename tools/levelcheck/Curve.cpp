@@ -40,18 +40,20 @@ std::vector<std::string> CheckCurve(const std::vector<LevelStats>& levels, bool 
       faults.push_back(Where(s) + ": the patient player did not win it in 3 attempts");
     } else if (s.level >= kFirstTightLevel && s.slack > kMaxSlack) {
       char buf[128];
-      std::snprintf(buf, sizeof buf, ": the patient player's pile ends %.2f ball diameters below "
-                    "the line (at most %.1f)", s.slack, kMaxSlack);
+      std::snprintf(buf, sizeof buf,
+                    ": the patient player's pile ends %.2f ball diameters below "
+                    "the line (at most %.1f)",
+                    s.slack, kMaxSlack);
       faults.push_back(Where(s) + buf);
     }
     if (s.level <= kLastTeachingLevel && s.carelessLosses > 0) {
       faults.push_back(Where(s) + ": a teaching level, yet the careless player lost " +
-                       std::to_string(s.carelessLosses) + " of " +
-                       std::to_string(s.carelessRuns) + " runs");
+                       std::to_string(s.carelessLosses) + " of " + std::to_string(s.carelessRuns) +
+                       " runs");
     }
     const double floor = s.level >= kFirstHarderLevel ? kHarderShare
-                         : s.level >= kFirstHardLevel  ? kHardShare
-                                                       : 0.0;
+                         : s.level >= kFirstHardLevel ? kHardShare
+                                                      : 0.0;
     if (d < floor) {
       faults.push_back(Where(s) + ": the careless player loses only " + Percent(d) +
                        " of its runs (at least " + Percent(floor) + ")");
@@ -73,8 +75,8 @@ std::vector<std::string> CheckCurve(const std::vector<LevelStats>& levels, bool 
 std::string FormatTable(const std::vector<LevelStats>& levels) {
   std::string out;
   char line[200];
-  std::snprintf(line, sizeof line, "%5s  %-7s %-9s %-8s %8s %6s %8s %10s\n", "level", "list",
-                "pod", "patient", "attempts", "slack", "careless", "difficulty");
+  std::snprintf(line, sizeof line, "%5s  %-7s %-9s %-8s %8s %6s %8s %10s\n", "level", "list", "pod",
+                "patient", "attempts", "slack", "careless", "difficulty");
   out += line;
   double loopSum = 0;
   int loopCount = 0;

@@ -119,9 +119,8 @@ void CheckPlayer::MeasurePile() {
   if (!level || !level->lineChecker) return;
   float top = -1e9f;
   float largest = 0;
-  ForEachActiveBall([&](Ball& ball) {
-    top = std::max(top, ball.transform().position().y + ball.GetRadius());
-  });
+  ForEachActiveBall(
+      [&](Ball& ball) { top = std::max(top, ball.transform().position().y + ball.GetRadius()); });
   // The largest kind of the level: every kind has had a ball in play by the time it is won.
   for (const auto& ref : level->ActiveBallList()) {
     if (const Ball* ball = ref.Get()) largest = std::max(largest, ball->GetRadius() * 2);

@@ -80,8 +80,8 @@ int PlayOne(const Options& o) {
     setup.survey = o.survey;
     setup.strategy = o.strategy;
     const PlayResult r = PlayLevel(o.dataDir, o.play, setup);
-    std::printf("result %d %d %.4f %.2f %.4f %.4f\n", r.won ? 1 : 0, r.attempts, r.slack,
-                r.seconds, r.top, r.line);
+    std::printf("result %d %d %.4f %.2f %.4f %.4f\n", r.won ? 1 : 0, r.attempts, r.slack, r.seconds,
+                r.top, r.line);
     return 0;
   } catch (const std::exception& e) {
     std::printf("levelcheck: level %d: %s\n", o.play + 1, e.what());
@@ -110,8 +110,7 @@ int main(int argc, char** argv) {
   app.add_option("--jobs", o.jobs, "games run side by side (default: one per core)");
   app.add_option("--levels", o.levels, "only these levels, e.g. 1,4-6 (1-based, in play order)");
   app.add_flag("!--no-curve", o.curve, "print the table without enforcing the curve");
-  app.add_option("--play", o.play, "play this one level (0-based) and print its result")
-      ->group("");
+  app.add_option("--play", o.play, "play this one level (0-based) and print its result")->group("");
   app.add_option("--player", o.player, "patient or careless")->group("");
   app.add_option("--seed", o.seed, "seed of that game")->group("");
   app.add_flag("--survey", o.survey, "without the line, print where the pile ends")->group("");
@@ -166,8 +165,8 @@ int main(int argc, char** argv) {
   }
   for (unsigned seed = 1; seed <= o.seeds; ++seed) {
     for (int l : chosen) {
-      commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player",
-                          "careless", "--seed", std::to_string(seed)});
+      commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player", "careless",
+                          "--seed", std::to_string(seed)});
       what.emplace_back(l - 1, true);
     }
   }
@@ -229,7 +228,6 @@ int main(int argc, char** argv) {
     }
   }
   const int failed = static_cast<int>(faulty.size()) + (broken > 0 ? 1 : 0);
-  std::printf("%d passed, %d failed\n", static_cast<int>(measured.size() - faulty.size()),
-              failed);
+  std::printf("%d passed, %d failed\n", static_cast<int>(measured.size() - faulty.size()), failed);
   return faults.empty() && broken == 0 ? 0 : 1;
 }
