@@ -15,6 +15,8 @@ constexpr double kLoopFloor = 0.30;
 // From this level on, a careful pile has to come close to the line.
 constexpr int kFirstTightLevel = 6;
 constexpr float kMaxSlack = 1.5f;
+// Fewer careless runs than this say too little about a level's share to hold it to the curve.
+constexpr int kMinRuns = 20;
 
 std::string Where(const LevelStats& s) {
   char buf[96];
@@ -46,6 +48,7 @@ std::vector<std::string> CheckCurve(const std::vector<LevelStats>& levels, bool 
                     s.slack, kMaxSlack);
       faults.push_back(Where(s) + buf);
     }
+    if (s.carelessRuns < kMinRuns) continue;
     if (s.level <= kLastTeachingLevel && s.carelessLosses > 0) {
       faults.push_back(Where(s) + ": a teaching level, yet the careless player lost " +
                        std::to_string(s.carelessLosses) + " of " + std::to_string(s.carelessRuns) +

@@ -219,6 +219,9 @@ int main(int argc, char** argv) {
   std::printf("%s", FormatTable(measured).c_str());
   const std::vector<std::string> faults =
       o.curve ? CheckCurve(measured, wholeLoop) : std::vector<std::string>{};
+  if (o.curve && o.seeds < 20)
+    std::printf("the careless shares are not held to the curve: %u runs a level, 20 needed\n",
+                o.seeds);
   for (const std::string& f : faults) std::printf("FAULT %s\n", f.c_str());
   // One closing line in the plain form: a level passes when it keeps every rule of the curve.
   std::set<int> faulty;
