@@ -17,6 +17,7 @@
 #include "market/MarketManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/TypeRegistry.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/tween/NamedTween.h"
@@ -291,6 +292,9 @@ void LevelManager::OnWin() {
     engine::Log::Error("LevelManager: no player data; the win cannot be stored");
     return;
   }
+  // The new level and the chest progress are one win: a kill between two commits would leave
+  // the chest a win behind for good.
+  engine::PlayerPrefs::Transaction win;
   const int won = user->CurrentLevel();
   if (std::find(rateList.begin(), rateList.end(), won) != rateList.end()) {
     StartCoroutine(RequestReview());
