@@ -309,10 +309,7 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
   bool damaged = false;
   bool foreign = false;
   std::string detail;
-  if (rc == SQLITE_OK && !problem.empty()) {
-    damaged = true;
-    detail = problem;
-  } else if (rc == SQLITE_OK) {
+  if (rc == SQLITE_OK) {
     rc = TableSql(db.get(), sql);
     if (rc == SQLITE_OK && sql) rc = HasOurColumns(db.get(), ourColumns);
     if (rc == SQLITE_OK && sql && !ourColumns) {
@@ -320,6 +317,12 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
       detail = "its prefs table lacks the columns key, type and value";
     }
     if (rc == SQLITE_OK && sql && ourColumns) rc = ReadRows(db.get(), path, reportRows, rows);
+    if (!problem.empty()) {
+      // The check has said what is wrong; whatever rows came out before the damage are saved.
+      damaged = true;
+      detail = problem;
+      rc = SQLITE_OK;
+    }
   }
   if (rc != SQLITE_OK) {
     const SaveFault fault = FaultOf(db.get(), rc);
