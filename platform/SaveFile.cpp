@@ -105,7 +105,8 @@ std::string FreeNameBeside(const std::string& path, const std::string& tag) {
 std::string Squeezed(const std::string& sql) {
   std::string out;
   for (const char c : sql) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    // A renamed table's declaration comes back with its name in quotes.
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '"') continue;
     out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   while (!out.empty() && out.back() == ';') out.pop_back();
