@@ -12,7 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
-#include "tests/platform/SaveFixtures.h"
+#include "tests/support/SaveFixtures.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;

@@ -4,7 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Store.h"
-#include "tests/platform/SaveFixtures.h"
+#include "tests/support/SaveFixtures.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;

@@ -1,4 +1,4 @@
-#include "tests/platform/SaveFixtures.h"
+#include "tests/support/SaveFixtures.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
