@@ -108,7 +108,9 @@ TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
 
   auto store = Store::OpenFile(file);
   EXPECT_TRUE(dir.Named("save.db.corrupt-").empty()) << "a healthy file was moved aside";
-  if (c.readAtOpen) EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+  if (c.readAtOpen) {
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+  }
   EXPECT_EQ(store->fault() == SaveFault::None, c.fault == SaveFault::Busy && c.readAtOpen)
       << "a lock shows only when a write meets it";
 
