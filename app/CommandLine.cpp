@@ -20,6 +20,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--scene", cl.scene, "Start in this scene instead of the boot scene");
   app.add_option("--screenshot", cl.screenshot, "Write a PNG of the last frame before quitting");
   app.add_option("--script", cl.script, "Run the actions of this file, one a line");
+  app.add_option("--ads", cl.ads,
+                 "Serve every rewarded video the same way: watch (watched to the end), close "
+                 "(closed before the reward), fail-load, fail-show or none (no ad network)")
+      ->check(CLI::IsMember({"watch", "close", "fail-load", "fail-show", "none"}));
   app.add_option("--dump-state", cl.dumpState,
                  "Write the game's state as JSON when the run ends (- for stdout)");
   app.add_option("--autoplay", cl.autoplay, "Let the bot play this many levels")

@@ -17,6 +17,8 @@ struct CommandLine {
   std::string script;
   std::string dumpState;
   int autoplay = 0;
+  // How the ad network's stand-in serves videos; empty: as data/services.json sets.
+  std::string ads;
 };
 
 struct ParseResult {

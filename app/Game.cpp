@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ads/AdBuildSettings.h"
 #include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Services.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -170,6 +172,9 @@ int RunGame(const CommandLine& cl) {
   Window window;
   int status = 0;
   try {
+    // The services' settings are build settings: a fault there stops the game before it runs.
+    AdBuildSettings::Of(*engine);
+    engine::InstallServices(*engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
     engine->CheckData();
     if (!cl.headless && !OpenWindow(*engine, window)) return 1;
     engine::InstallPhysics(*engine);

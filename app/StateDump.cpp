@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceEventLog.h"
 
 using nlohmann::json;
@@ -48,6 +49,17 @@ json EventSection() {
   return out;
 }
 
+// What the ad network's stand-in is doing; absent when the run has none.
+json AdsSection(engine::Engine& e) {
+  const auto* network = e.FindExtension<engine::AdNetwork>();
+  if (!network) return nullptr;
+  return {{"mode", engine::EnumName(network->settings().mode)},
+          {"initialised", network->IsInitialized()},
+          {"showing", network->showing()},
+          {"videoElapsed", network->videoElapsed()},
+          {"loadRequests", network->loadRequests()}};
+}
+
 json PopupSection() {
   json out = json::array();
   auto* manager = ZintGames::Popup::PopupManager::Instance();
@@ -66,6 +78,7 @@ json DumpState(engine::Engine& e) {
   state["events"] = EventSection();
   state["log"] = LogSection();
   state["popups"] = PopupSection();
+  state["ads"] = AdsSection(e);
   state["level"] = LevelState();
   state["frame"] = e.frameCount();
   state["time"] = e.time();

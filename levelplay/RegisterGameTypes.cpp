@@ -1,5 +1,6 @@
 #include "levelplay/RegisterGameTypes.h"
 
+#include "ads/RegisterAdsTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "levelplay/RegisterLevelTypes.h"
 #include "levelplay/RegisterPlayTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterFoundationTypes();
   RegisterSoundTypes();
   RegisterMarketTypes();
+  RegisterAdsTypes();
   RegisterLevelTypes();
   RegisterPlayTypes();
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/Engine.h"
+#include "platform/services/AnalyticsCollectionService.h"
 #include "platform/services/PerEngine.h"
 
 namespace engine {
@@ -12,7 +14,16 @@ AnalyticsService& AnalyticsService::Current() {
 }
 
 void AnalyticsService::LogEvent(const std::string& name, const EventParameters& parameters) {
+  if (Engine* running = Engine::CurrentOrNull()) {
+    const auto* collection = running->FindExtension<AnalyticsCollectionService>();
+    if (collection && !collection->collectionEnabled()) return;
+  }
   ServiceEventLog::Current().Append(kServiceName, name, parameters);
+}
+
+void AnalyticsService::SendEventsImmediately() {
+  ++sendCount_;
+  ServiceEventLog::Current().Flush();
 }
 
 std::vector<ServiceEvent> AnalyticsService::events() const {

@@ -16,10 +16,10 @@ class AnalyticsService {
   // The service instance of the running engine.
   static AnalyticsService& Current();
 
+  // Dropped while analytics collection is switched off.
   void LogEvent(const std::string& name, const EventParameters& parameters = {});
-  // Sends the buffered events at once. Events are written as they are reported, so this only
-  // counts the request.
-  void SendEventsImmediately() { ++sendCount_; }
+  // Sends the buffered events at once: the event file is flushed to disk.
+  void SendEventsImmediately();
 
   // Every event reported to this service, in order.
   std::vector<ServiceEvent> events() const;

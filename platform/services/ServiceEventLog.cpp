@@ -1,5 +1,8 @@
 #include "platform/services/ServiceEventLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +76,18 @@ void ServiceEventLog::Write(const ServiceEvent& event) {
     return;
   }
   writeFailed_ = false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ServiceEventLog::Flush() {
+  if (filePath_.empty()) return;
+  const int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;  // nothing written yet, or unwritable: reported when writing
+  ::fdatasync(fd);
+  ::close(fd);
 }
 
 }  // namespace engine

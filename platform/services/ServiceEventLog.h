@@ -36,6 +36,10 @@ class ServiceEventLog {
   void Append(const std::string& service, const std::string& name,
               const EventParameters& parameters);
 
+  // Makes every line written so far durable on disk. Lines are handed to the system as they
+  // are reported, so a crash of the game loses none; this also covers a crash of the machine.
+  void Flush();
+
   const std::vector<ServiceEvent>& events() const { return events_; }
   // Events of one service, in order.
   std::vector<ServiceEvent> EventsOf(const std::string& service) const;
