@@ -26,8 +26,9 @@ TEST(ReadmeTest, TheLayoutNamesOnlyFoldersThatExist) {
     if (close == std::string::npos) break;
     const std::string word = layout.substr(open + 1, close - open - 1);
     open = layout.find('`', close + 1);
-    // Words like `platform/` and `tests/fuzz/`; build output is made by the build.
-    if (word.empty() || word.back() != '/' || word.rfind("build/", 0) == 0) continue;
+    // Words like `platform/` and `tests/fuzz/`; build/, build-fuzz/ and the like are made by
+    // the build.
+    if (word.empty() || word.back() != '/' || word.rfind("build", 0) == 0) continue;
     ++folders;
     EXPECT_TRUE(fs::is_directory(fs::path(POD_SOURCE) / word)) << word;
   }
