@@ -83,6 +83,10 @@ Engine* Engine::CurrentOrNull() {
   return current;
 }
 
+double Engine::realtimeSinceStartup() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
 void Engine::AddSystem(FrameStep step, SystemFn fn) {
   systems_[static_cast<int>(step)].push_back(std::move(fn));
 }
@@ -124,6 +128,8 @@ void Engine::Frame(float realSeconds) {
   RunSystems(FrameStep::Render);
   RunRoutines(true);
   RunSystems(FrameStep::EndOfFrame);
+  // Writes that failed are tried again here, on the store's own timer.
+  store_->Update();
   inFrame_ = false;
 }
 
@@ -711,6 +717,8 @@ void Engine::RunQuitHooks() {
   for (auto& c : all) {
     if (c) c->OnApplicationQuit();
   }
+  // Quitting is outside play, so the last try may wait a while for another program's lock.
+  store_->SaveNow(Store::kQuitWaitMilliseconds);
 }
 
 // ---- free functions --------------------------------------------------------------------------
