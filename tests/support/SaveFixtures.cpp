@@ -15,8 +15,6 @@ namespace save_fixtures {
 
 namespace {
 
-int counter = 0;
-
 bool SetImmutable(const std::string& file, bool on) {
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
@@ -32,26 +30,21 @@ bool SetImmutable(const std::string& file, bool on) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  path_ = fs::temp_directory_path() /
-          ("poddrop-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
+TempDir::TempDir() : TempFolder("save") {}
 
+// Root ignores modes, so a test may have made files immutable instead; the folder removes
+// itself once they are not.
 TempDir::~TempDir() {
   std::error_code ec;
-  SetImmutable(path_.string(), false);
-  fs::permissions(path_, fs::perms::owner_all, ec);
-  for (const auto& e : fs::directory_iterator(path_, ec)) {
+  SetImmutable(path().string(), false);
+  for (const auto& e : fs::directory_iterator(path(), ec)) {
     if (!e.is_symlink(ec)) SetImmutable(e.path().string(), false);
   }
-  fs::remove_all(path_, ec);
 }
 
 std::vector<std::string> TempDir::Named(const std::string& prefix) const {
   std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(path_)) {
+  for (const auto& e : fs::directory_iterator(path())) {
     const std::string name = e.path().filename().string();
     if (name.rfind(prefix, 0) == 0) out.push_back(name);
   }

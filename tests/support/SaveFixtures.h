@@ -7,24 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 // Real save files in real trouble, for the store's tests: a folder of its own per test, plain
 // SQLite connections that see only what is committed, another process holding a lock, and a
 // file that cannot be written even by root.
 namespace save_fixtures {
 
-class TempDir {
+class TempDir : public testing_support::TempFolder {
  public:
   TempDir();
   ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name = "save.db") const { return (path_ / name).string(); }
+  std::string File(const std::string& name = "save.db") const { return (path() / name).string(); }
   // The names in the folder that start with `prefix`.
   std::vector<std::string> Named(const std::string& prefix) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 // Runs SQL on a connection of its own; false (with SQLite's words in `error`) on failure.
