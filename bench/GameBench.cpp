@@ -32,13 +32,10 @@ std::unique_ptr<engine::Engine> StartLevelWithBalls(int count) {
   auto* pooler = ZintGames::ObjectPooler::Instance();
   Pod* pod = LevelCreator::Instance() ? LevelCreator::Instance()->CurrentPod() : nullptr;
   if (!pooler || !pod || !pod->spawnPoint) return e;
-  ZintGames::ObjectPoolItem item;
-  item.ObjectToPool = engine::TemplateRef(e->assets().GetTemplate("balls/Ball0"));
-  item.AmountToPool = count;
-  item.Key = "Ball0";
-  item.ShouldExpand = true;
-  pooler->AddPoolItem(item);
-  pooler->InitPooler();
+  LevelTable::BallItem balls;
+  balls.ball = engine::TemplateRef(e->assets().GetTemplate("balls/Ball0"));
+  balls.amount = count;
+  LevelCreator::FillBallPool({balls});
   const engine::Vector3 top = pod->spawnPoint->position();
   for (int i = 0; i < count; ++i) {
     ZintGames::PoolableObject* ball = pooler->GetPooledObject("Ball", "Ball0");

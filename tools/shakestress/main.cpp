@@ -25,6 +25,7 @@
 #include "game/GameStart.h"
 #include "levelplay/Ball.h"
 #include "levelplay/Events.h"
+#include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
@@ -142,17 +143,13 @@ class PodRun {
     StartHeadlessGame(*engine_);
     engine::Scene& scene = engine_->CreateScene("Level");
     engine_->Awaken(engine::SceneBuilder::BuildScene(scene, engine::Json::parse(kScene), "stress"));
-    auto* pool = ZintGames::ObjectPooler::Instance();
+    std::vector<LevelTable::BallItem> kinds(kKinds);
     for (int k = 0; k < kKinds; ++k) {
-      ZintGames::ObjectPoolItem item;
-      item.ObjectToPool =
+      kinds[k].ball =
           engine::TemplateRef(engine_->assets().GetTemplate("balls/Ball" + std::to_string(k)));
-      item.AmountToPool = kDropsPerRound;
-      item.Key = "Ball" + std::to_string(k);
-      item.ShouldExpand = true;
-      pool->AddPoolItem(item);
+      kinds[k].amount = kDropsPerRound;
     }
-    pool->InitPooler();
+    LevelCreator::FillBallPool(kinds);
     Frames(1);
     while (result_.drops < options_.balls) Round();
     return result_;
