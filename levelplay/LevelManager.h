@@ -1,4 +1,30 @@
 #pragma once
+// The path of one level, and where each step is done:
+//  1. Data. A level table (data/levels/*.json: the pod template, the ball kinds with their counts,
+//     the limit line) is listed in data/levellists/Start.json or Loop.json; the stored
+//     `CurrentLevel` picks it, start list first, then the loop list in rotation
+//     (LevelCreator::LevelTableFor). A challenge brings its own table.
+//  2. Creation. LevelCreator::CreateLevel replaces the pod, draws the colours, fills the ball pool
+//     and calls InitLevel, which makes the spawner buttons and starts the repeating timer
+//     "CheckValid". The tap-to-start panel waits; its tap raises Events::TapToStart and play
+//     begins.
+//  3. Spawn. A spawner button (BallSpawner) takes a ball of its key from the pool and spends one
+//     of its count (OnDecreaseBallAmount); the ball raises Events::OnBallSpawn and is listed here
+//     (OnNewBallActivate). A ball that falls onto the floor raises Events::OnBallSelected and its
+//     spawner gets the count back.
+//  4. Line check. CheckValid, every 0.1 s (LevelManagerCounts.cpp), colours the line; when every
+//     listed ball lies at or below it and every count is spent, it stops itself and opens the win
+//     check popup.
+//  5. Win check. PopupWinCheck fills for one second; a ball falling out meanwhile aborts it and
+//     restarts the check (ContinueCheckValid); a full fill raises Events::OnFinishCheck.
+//  6. Stored progress. OnWin (LevelManagerWin.cpp) advances `CurrentLevel` and `ChessProgress` in
+//     the player data, each written to the store at once, and opens the chest and win popups.
+//  7. Next level. The end of the win popup calls CleanLevel (the controller calls it itself when
+//     the game has no win popup), which empties the level, builds the next one (back to 2) and
+//     then offers a skin, a new challenge or the tap-to-start panel.
+// The boom and shake tools are in LevelManagerTools.cpp, timed challenges (the lead-in, the
+// countdown, retry and give-up) in LevelManagerChallenge.cpp, and the lookup of references that
+// sit in other scene files in LevelManagerSceneLinks.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +123,14 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     }
   };
 
+  // The names under which the engine calls the controller's methods: its named timers and the
+  // scene's button bindings. Each is its method's own name, so searching for one finds the other.
+  static constexpr const char* kCheckValid = "CheckValid";  // repeating timer, every 0.1 s
+  static constexpr const char* kCleanLevel = "CleanLevel";  // next level when there is no win popup
+  static constexpr const char* kRestart = "Restart";
+  static constexpr const char* kShowSettings = "ShowSettings";
+  static constexpr const char* kShakeButtonClick = "ShakeButtonClick";
+
   engine::Ref<LineChecker> lineChecker;
   std::vector<BallInfo> ballInfos;
   engine::TemplateRef popupSettingsTemplate;
@@ -148,11 +182,11 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     f.Field("timerPanel", &LevelManager::timerPanel);
     f.Field("timeText", &LevelManager::timeText);
     f.Field("sceneLinks", &LevelManager::sceneLinks);
-    f.Method("CheckValid", &LevelManager::CheckValid);
-    f.Method("Restart", &LevelManager::Restart);
-    f.Method("ShowSettings", &LevelManager::ShowSettings);
-    f.Method("ShakeButtonClick", &LevelManager::ShakeButtonClick);
-    f.Method("CleanLevel", &LevelManager::CleanLevel);
+    f.Method(kCheckValid, &LevelManager::CheckValid);
+    f.Method(kRestart, &LevelManager::Restart);
+    f.Method(kShowSettings, &LevelManager::ShowSettings);
+    f.Method(kShakeButtonClick, &LevelManager::ShakeButtonClick);
+    f.Method(kCleanLevel, &LevelManager::CleanLevel);
   }
 
   bool IsChallenge() const { return isChallenge; }
@@ -216,11 +250,19 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   bool isChallenge = false;
 
  private:
+  // A popup type's own set-up, run before it is shown when its type declares one.
+  static constexpr const char* kPopupInit = "Init";
+
   engine::Routine Delay(float time, std::function<void()> action);
   engine::Routine RequestReview();
   void StartCountdown();
-  void ResetBallCounts();
-  // Empties the level's counts, balls, spawners and pool and builds the level again.
+  // (Re)starts the repeating "CheckValid", first run in this frame's timer step.
+  void StartCheckValid();
+  // Sends every ball in play back to the pool and every count back to full, as both restarts
+  // do; false, and nothing done, while a boom is armed or its blast pending.
+  bool ResetPlay();
+  // Stops the check and empties the level's counts, balls, pool and spawners, then builds the
+  // level that is due (the next one, a challenge's or the normal one after a challenge).
   void RebuildLevel();
   // Makes a popup from `popupTemplate` (a warning and null when there is none), lets `setup`
   // fill it in, runs its "Init" when asked and its type declares one, and shows it.

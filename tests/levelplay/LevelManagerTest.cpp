@@ -238,6 +238,54 @@ TEST_F(LevelManagerTest, RestartInAChallengeReportsNothing) {
   EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 0);
 }
 
+// A challenge's retry after a video takes the restart's steps and then starts a full countdown.
+struct RetryCase {
+  const char* name;
+  bool boomArmed;
+  bool retried;
+};
+
+class ChallengeRetryTest : public LevelManagerTest,
+                           public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(ChallengeRetryTest, RefillsTheCountsAndStartsAFreshCountdownUnlessABoomIsArmed) {
+  const RetryCase& c = GetParam();
+  StartGame();
+  Manager()->SetIsChallenge(true);
+  Manager()->OnDecreaseBallAmount(0);
+  const int left = Manager()->GetCurrentBallAmount(0);
+  Manager()->isBoomMode = c.boomArmed;
+
+  Manager()->OnRestartChallenge();
+
+  if (c.retried) {
+    EXPECT_EQ(Manager()->GetCurrentBallAmount(0), Manager()->GetBallAmount(0));
+    EXPECT_TRUE(Manager()->CountdownTween()) << "a new countdown runs";
+    EXPECT_EQ(Manager()->score, -1);
+  } else {
+    EXPECT_EQ(Manager()->GetCurrentBallAmount(0), left);
+    EXPECT_FALSE(Manager()->CountdownTween());
+  }
+  EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, ChallengeRetryTest,
+                         ::testing::Values(RetryCase{"Retried", false, true},
+                                           RetryCase{"BoomArmed", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelManagerTest, AnEmptiedLevelThatCouldNotBeBuiltAgainIsNotWon) {
+  StartGame();
+  // A challenge without a level table: the clean-up empties the level and builds nothing.
+  Manager()->SetIsChallenge(true);
+
+  Manager()->CleanLevel();
+  RunFor(0.5f);
+
+  EXPECT_FALSE(Manager()->IsInvoking(LevelManager::kCheckValid));
+  EXPECT_TRUE(OpenPopups().empty()) << "no win check for a level without balls or counts";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Winning: the review prompt and the chest
 

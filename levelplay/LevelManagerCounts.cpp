@@ -1,0 +1,112 @@
+// The level's ball counts, the balls in play and the check ten times a second against the limit
+// line that opens the win check once the pod is solved.
+#include <algorithm>
+#include <string>
+
+#include "levelplay/Ball.h"
+#include "levelplay/Events.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/LineChecker.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+
+void LevelManager::StartCheckValid() {
+  // An older check still running would have the level checked twice as often.
+  CancelInvoke(kCheckValid);
+  InvokeRepeating(kCheckValid, 0, 0.1f);
+}
+
+void LevelManager::CheckValid() {
+  if (CheckBalls()) {
+    if (CheckBallAmount()) {
+      CancelInvoke(kCheckValid);
+      if (IsChallenge()) PauseCountdown();
+      MakePopup(popupWinCheckTemplate, "win check popup", false);
+      if (restartButton) restartButton->SetInteractable(false);
+      if (boomButton) boomButton->SetInteractable(false);
+      Events::OnValidAction();
+      return;
+    }
+    Events::OnValidAction();
+  } else {
+    Events::OnNotValidAction();
+  }
+  if (restartButton && !restartButton->interactable()) {
+    restartButton->SetInteractable(true);
+    if (boomButton) boomButton->SetInteractable(true);
+  }
+}
+
+void LevelManager::ContinueCheckValid() {
+  StartCheckValid();
+}
+
+bool LevelManager::CheckBalls() const {
+  if (activeBallList.empty()) return true;
+  if (!lineChecker) {
+    // Without its line a level cannot be judged, and it must not be won by default.
+    if (!lineMissingReported) engine::Log::Error("LevelManager: no limit line to check against");
+    lineMissingReported = true;
+    return false;
+  }
+  const float line = lineChecker->Position();
+  for (const auto& ref : activeBallList) {
+    const Ball* ball = ref.Get();
+    if (!ball || !ball->gameObject().activeSelf()) continue;
+    if (ball->transform().position().y + ball->GetRadius() > line) return false;
+  }
+  return true;
+}
+
+bool LevelManager::CheckBallAmount() const {
+  for (const BallInfo& info : ballInfos) {
+    if (info.currentAmount() >= 1) return false;
+  }
+  return true;
+}
+
+bool LevelManager::CheckHasActiveBall() const {
+  return std::any_of(activeBallList.begin(), activeBallList.end(),
+                     [](const engine::Ref<Ball>& b) { return b && b->gameObject().activeSelf(); });
+}
+
+void LevelManager::OnNewBallActivate(Ball& ball) {
+  const bool listed = std::any_of(activeBallList.begin(), activeBallList.end(),
+                                  [&](const engine::Ref<Ball>& b) { return b.Get() == &ball; });
+  if (!listed) activeBallList.emplace_back(&ball);
+}
+
+bool LevelManager::ValidIndex(int index, const char* operation) const {
+  if (index >= 0 && index < static_cast<int>(ballInfos.size())) return true;
+  engine::Log::Error(std::string("LevelManager.") + operation + ": no ball kind at index " +
+                     std::to_string(index) + " (the level has " + std::to_string(ballInfos.size()) +
+                     ")");
+  return false;
+}
+
+void LevelManager::OnDecreaseBallAmount(int index) {
+  if (!ValidIndex(index, "OnDecreaseBallAmount")) return;
+  BallInfo& info = ballInfos[static_cast<size_t>(index)];
+  if (info.currentAmount() > 0) info.SetCurrentAmount(info.currentAmount() - 1);
+}
+
+void LevelManager::OnIncreaseBallAmount(int index) {
+  if (!ValidIndex(index, "OnIncreaseBallAmount")) return;
+  BallInfo& info = ballInfos[static_cast<size_t>(index)];
+  info.SetCurrentAmount(info.currentAmount() + 1);
+}
+
+int LevelManager::GetCurrentBallAmount(int index) const {
+  if (!ValidIndex(index, "GetCurrentBallAmount")) return 0;
+  return ballInfos[static_cast<size_t>(index)].currentAmount();
+}
+
+int LevelManager::GetBallAmount(int index) const {
+  if (!ValidIndex(index, "GetBallAmount")) return 0;
+  return ballInfos[static_cast<size_t>(index)].ballAmount();
+}
+
+bool LevelManager::CanMakeBall(int index) const {
+  if (!ValidIndex(index, "CanMakeBall")) return false;
+  return ballInfos[static_cast<size_t>(index)].currentAmount() > 0;
+}

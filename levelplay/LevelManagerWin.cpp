@@ -1,0 +1,108 @@
+// The chain after a won level: the review prompt, the stored progress, the chest and win popups,
+// then the clean-up that builds the next level and the offers that may come before its
+// tap-to-start panel (a skin for a video, a newly unlocked challenge).
+#include <algorithm>
+
+#include "foundation/ObjectPooler.h"
+#include "foundation/PopupBase.h"
+#include "foundation/UserDataManager.h"
+#include "levelplay/BallPanel.h"
+#include "levelplay/LevelCreator.h"
+#include "levelplay/LevelManager.h"
+#include "market/MarketManager.h"
+#include "platform/Log.h"
+
+using ZintGames::Popup::PopupBase;
+
+void LevelManager::OnWin() {
+  if (IsChallenge()) {
+    if (isTimeout) return;
+    PauseCountdown();
+    SetActiveGamePanel(false);
+    SetActiveBallPanel(false);
+    MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
+    return;
+  }
+  UserDataManager* user = UserDataManager::Instance();
+  if (!user) {
+    engine::Log::Error("LevelManager: no player data; the win cannot be stored");
+    return;
+  }
+  const int won = user->CurrentLevel();
+  if (std::find(rateList.begin(), rateList.end(), won) != rateList.end()) {
+    StartCoroutine(RequestReview());
+  }
+  user->SetCurrentLevel(won + 1);
+  SetActiveGamePanel(false);
+  if (user->ChessProgress() == 3 && user->CurrentLevel() > 5) {
+    PopupBase* chest = MakePopup(popupChessTemplate, "chest popup", true);
+    if (chest) chest->OnClose.Add(this, &LevelManager::OnPopupChessClose);
+    user->SetChessProgress(user->ChessProgress() + 1);
+    if (!chest) OpenWinPopup();
+  } else {
+    user->SetChessProgress(user->ChessProgress() + 1);
+    OpenWinPopup();
+  }
+  SetActiveBallPanel(false);
+}
+
+engine::Routine LevelManager::RequestReview() {
+  if (!_reviewManager) _reviewManager = std::make_unique<engine::ReviewManager>();
+  // The waits see the operations through plain pointers: the frame keeps them alive, and a
+  // wait condition that owns a shared pointer is destroyed twice by this compiler.
+  const auto request = _reviewManager->RequestReviewFlow();
+  const engine::ReviewRequestOperation* asked = request.get();
+  co_await engine::WaitUntil{[asked] { return asked->isDone; }};
+  if (!asked->error.empty()) co_return;
+  _playReviewInfo = asked->result;
+  const auto launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
+  const engine::ReviewLaunchOperation* launched = launch.get();
+  co_await engine::WaitUntil{[launched] { return launched->isDone; }};
+  _playReviewInfo.reset();
+}
+
+void LevelManager::OnPopupChessClose(PopupBase& popupChess) {
+  OpenWinPopup();
+  popupChess.OnClose.Remove(this, &LevelManager::OnPopupChessClose);
+}
+
+void LevelManager::OpenWinPopup() {
+  if (MakePopup(popupWinTemplate, "win popup", false)) return;
+  // The win popup is what leads on to the next level; without one the game goes on by itself.
+  Invoke(kCleanLevel, 0);
+}
+
+void LevelManager::CleanLevel() {
+  if (timerPanel) timerPanel->SetActive(false);
+  RebuildLevel();
+
+  UserDataManager* user = UserDataManager::Instance();
+  if (user && user->ChessProgress() == 1 && user->CurrentLevel() > 4) {
+    MarketManager* market = MarketManager::Instance();
+    const std::shared_ptr<const BallType> video = market ? market->GetVideoBall() : nullptr;
+    if (video) {
+      PopupBase* offer =
+          MakePopup(popupSkinUnlockedTemplate, "skin-unlocked popup", true, [&](PopupBase& p) {
+            if (SetupSkinUnlockedPopup) SetupSkinUnlockedPopup(p, *video);
+            p.OnClose.Add(this, &LevelManager::SetTapToStartActive);
+          });
+      if (offer) return;
+    }
+  }
+  if (!OpenPlayChallengePopup()) ShowTapToStart();
+}
+
+void LevelManager::RebuildLevel() {
+  // The emptied level must not be judged (and won) before InitLevel starts its own check.
+  CancelInvoke(kCheckValid);
+  ballInfos.clear();
+  activeBallList.clear();
+  ZintGames::ObjectPooler::CleanPooler();
+  if (_ballPanel) _ballPanel->Clean();
+  if (LevelCreator* creator = LevelCreator::Instance()) creator->CreateLevel();
+}
+
+void LevelManager::SetTapToStartActive(PopupBase& popupBase) {
+  if (!OpenPlayChallengePopup()) ShowTapToStart();
+  popupBase.OnClose.Remove(this, &LevelManager::SetTapToStartActive);
+}
