@@ -23,7 +23,6 @@ class CurrencyPanel : public ZintBehaviour {
 
   void UpdateCurrency(double value);
 
-  bool WantsFrameUpdates() const override { return false; }
 
  protected:
   void OnEnable() override;

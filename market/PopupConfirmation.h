@@ -35,7 +35,6 @@ class PopupConfirmation : public ZintGames::Popup::PopupBase {
   void OnConfirmButtonClick();
   void OnCloseButtonClick();
 
-  bool WantsFrameUpdates() const override { return false; }
 
  private:
   int price = 0;

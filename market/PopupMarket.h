@@ -28,5 +28,4 @@ class PopupMarket : public ZintGames::Popup::PopupBase {
   void RefreshMarket();
   void OnCloseButtonPress();
 
-  bool WantsFrameUpdates() const override { return false; }
 };
