@@ -241,11 +241,12 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
   RectTransform& sheet =
       MakeRect("Sheet", c.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   GridLayoutGroup& grid = sheet.gameObject().AddComponent<GridLayoutGroup>();
-  grid.SetCellSize({200, 200});
-  grid.SetSpacing({40, 40});
+  // Five to a row, nine rows: room for 45 sprites on the sheet.
+  grid.SetCellSize({160, 160});
+  grid.SetSpacing({30, 30});
   grid.SetPadding({60, 60, 60, 60});
   grid.SetConstraint(GridConstraint::FixedColumnCount);
-  grid.SetConstraintCount(4);
+  grid.SetConstraintCount(5);
   std::vector<Image*> images;
   for (size_t i = 0; i < names.size(); ++i) {
     Image& img = Make(names[i], &sheet.transform()).AddComponent<Image>();
@@ -256,6 +257,8 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
                      : (i % 2 ? Color(1, 0.62f, 0.11f, 1) : Color(0.16f, 0.18f, 0.25f, 1)));
     images.push_back(&img);
   }
+  ASSERT_LE(names.size(), 45u) << "the sheet needs more room";
+  ASSERT_LE(names.size(), 45u) << "the sheet needs more room";
   BuildCanvasDrawList(*engine, list);
   ui_testing::SoftwareRaster raster(540, 960, {0.93f, 0.95f, 0.97f, 1});
   raster.Draw(list);
