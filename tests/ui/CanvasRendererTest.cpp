@@ -258,7 +258,6 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
     images.push_back(&img);
   }
   ASSERT_LE(names.size(), 45u) << "the sheet needs more room";
-  ASSERT_LE(names.size(), 45u) << "the sheet needs more room";
   BuildCanvasDrawList(*engine, list);
   ui_testing::SoftwareRaster raster(540, 960, {0.93f, 0.95f, 0.97f, 1});
   raster.Draw(list);
