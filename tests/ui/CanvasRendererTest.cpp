@@ -237,16 +237,17 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
        std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/sprites"))
     if (e.path().extension() == ".svg") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
+  ASSERT_LE(names.size(), 66u) << "more sprites than the sheet holds";
   Canvas& c = MakeCanvas();
   RectTransform& sheet =
       MakeRect("Sheet", c.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   GridLayoutGroup& grid = sheet.gameObject().AddComponent<GridLayoutGroup>();
-  // Five to a row, nine rows: room for 45 sprites on the sheet.
-  grid.SetCellSize({160, 160});
-  grid.SetSpacing({30, 30});
+  // Six to a row leaves room for 66 sprites on the sheet.
+  grid.SetCellSize({140, 140});
+  grid.SetSpacing({24, 24});
   grid.SetPadding({60, 60, 60, 60});
   grid.SetConstraint(GridConstraint::FixedColumnCount);
-  grid.SetConstraintCount(5);
+  grid.SetConstraintCount(6);
   std::vector<Image*> images;
   for (size_t i = 0; i < names.size(); ++i) {
     Image& img = Make(names[i], &sheet.transform()).AddComponent<Image>();
@@ -257,7 +258,6 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
                      : (i % 2 ? Color(1, 0.62f, 0.11f, 1) : Color(0.16f, 0.18f, 0.25f, 1)));
     images.push_back(&img);
   }
-  ASSERT_LE(names.size(), 45u) << "the sheet needs more room";
   BuildCanvasDrawList(*engine, list);
   ui_testing::SoftwareRaster raster(540, 960, {0.93f, 0.95f, 0.97f, 1});
   raster.Draw(list);
