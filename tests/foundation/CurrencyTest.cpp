@@ -129,18 +129,23 @@ TEST_F(CurrencyTest, CoinsFlyFromTheButtonToTheCounter) {
   RunFor(0.3f);
   coins = Handler().CoinMoves();
   ASSERT_EQ(coins.size(), 3u);
-  UiCoinMove& last = *coins.back();
-  const engine::Vector3 origin = last.originPos;
+  const engine::Ref<UiCoinMove> last = coins.back();
+  const engine::Vector3 origin = last->originPos;
   float lowest = origin.y;
   engine::Vector3 seen = origin;
-  while (last.gameObject().activeSelf() && engine->time() < 5) {
-    lowest = std::min(lowest, last.transform().position().y);
-    seen = last.transform().position();
-    if (last.transform().localScale().x < 0.35f) break;
+  float smallest = 1;
+  // Followed until it lands, when it removes itself.
+  while (last && engine->time() < 5) {
+    lowest = std::min(lowest, last->transform().position().y);
+    seen = last->transform().position();
+    smallest = std::min(smallest, last->transform().localScale().x);
     Step();
   }
+  EXPECT_FALSE(last);
+  EXPECT_LT(smallest, 0.6f) << "it shrinks on its way";
   EXPECT_NEAR(lowest, origin.y - 1.2f * unit, 2) << "the dip goes down 1.2 units";
-  EXPECT_LT(glm::distance(seen, to), glm::distance(origin, to));
+  // The last frame before the landing is within a frame's step of the counter's coin.
+  EXPECT_LT(glm::distance(seen, to), 0.1f * glm::distance(origin, to));
 }
 
 // The counter shows whole numbers: the first start cuts the fraction, later changes round to
