@@ -1,6 +1,7 @@
 #include "foundation/RegisterUserDataTypes.h"
 
 #include "foundation/CurrencyPanel.h"
+#include "foundation/SaveNotice.h"
 #include "foundation/UiCoinMoveHandler.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintGamesUserDataManager.h"
@@ -18,4 +19,5 @@ void RegisterUserDataTypes() {
   engine::RegisterType<CurrencyPanel>("CurrencyPanel");
   engine::RegisterType<UiCoinMove>("UiCoinMove");
   engine::RegisterType<UiCoinMoveHandler>("UiCoinMoveHandler");
+  engine::RegisterType<SaveNotice>("SaveNotice");
 }
