@@ -13,6 +13,7 @@
 #include "market/PopupMarket.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/tween/NamedTween.h"
 #include "platform/ui/Button.h"
@@ -127,6 +128,9 @@ void BallMarketItem::OnBuy() {
   auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
   // The balance may have changed since the confirmation opened.
   if (!data || std::round(data->Currency()) < details->Price) return;
+  // The coins, the unlock and the new selection land together, or a kill between them could
+  // take the coins and leave the skin locked.
+  engine::PlayerPrefs::Transaction buy;
   data->SetCurrency(data->Currency() - details->Price);
   details->UnlockBall();
   OnUnlockedClick();
@@ -151,6 +155,8 @@ void BallMarketItem::OnWatchClick() {
 
 void BallMarketItem::OnWatched() {
   if (!details) return;
+  // The count, the unlock it earns and the selection land together.
+  engine::PlayerPrefs::Transaction watch;
   const int watched = details->WatchedVideos() + 1;
   details->SetWatchedVideos(watched);
   if (watched >= details->VideoWatchPrice) {

@@ -64,11 +64,7 @@ class CurrencyTest : public testing_support::TestWorld {
   }
   std::string Shown() const { return Counter().currencyAmountText->text(); }
   static int LightPulses() {
-    int n = 0;
-    for (auto kind : engine::HapticsService::Current().played()) {
-      n += kind == engine::HapticKind::LightImpact;
-    }
-    return n;
+    return engine::HapticsService::Current().Count(engine::HapticKind::LightImpact);
   }
   int CoinsInFlight() const {
     return static_cast<int>(engine->FindObjectsOfType<UiCoinMove>().size());
@@ -83,7 +79,7 @@ TEST_F(CurrencyTest, ABurstPaysOnceWhenItsLastCoinLands) {
     SCOPED_TRACE(number);
     SetUp();
     Build(120);
-    engine::HapticsService::Current().Clear();
+    engine::HapticsService::Current().RecordPlayed();
     std::vector<std::string> heard;
     Purse().OnCurrencyUpdate.AddListener(nullptr, [&](double) { heard.push_back("update"); });
     int calls = 0;
