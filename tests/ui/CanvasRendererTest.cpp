@@ -237,17 +237,17 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
        std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/sprites"))
     if (e.path().extension() == ".svg") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
-  ASSERT_LE(names.size(), 66u) << "more sprites than the sheet holds";
+  ASSERT_LE(names.size(), 50u) << "more sprites than the sheet holds";
   Canvas& c = MakeCanvas();
   RectTransform& sheet =
       MakeRect("Sheet", c.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   GridLayoutGroup& grid = sheet.gameObject().AddComponent<GridLayoutGroup>();
-  // Six to a row leaves room for 66 sprites on the sheet.
-  grid.SetCellSize({140, 140});
-  grid.SetSpacing({24, 24});
+  // Five columns of 160 fill the 1080 width exactly and leave room for up to 50 sprites.
+  grid.SetCellSize({160, 160});
+  grid.SetSpacing({40, 40});
   grid.SetPadding({60, 60, 60, 60});
   grid.SetConstraint(GridConstraint::FixedColumnCount);
-  grid.SetConstraintCount(6);
+  grid.SetConstraintCount(5);
   std::vector<Image*> images;
   for (size_t i = 0; i < names.size(); ++i) {
     Image& img = Make(names[i], &sheet.transform()).AddComponent<Image>();
