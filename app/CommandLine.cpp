@@ -3,19 +3,61 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #include "platform/Time.h"
 
+namespace {
+
+// A whole number in plain decimal digits within [min, max]. CLI11 would read "010" as octal and
+// "0x8" as hex, and clamp what does not fit; a seed or a frame count is written as a person
+// reads it, so anything else is refused rather than guessed at.
+bool ParseDecimal(const std::string& text, uint64_t min, uint64_t max, uint64_t& out) {
+  if (text.empty() || text.size() > 20) return false;
+  if (text.size() > 1 && text[0] == '0') return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  if (value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+struct NumberOption {
+  const char* name;
+  std::string text;
+  uint64_t min;
+  uint64_t max;
+};
+
+std::string RangeMessage(const NumberOption& o) {
+  return std::string(o.name) + " takes a whole number from " + std::to_string(o.min) + " to " +
+         std::to_string(o.max) + ", in decimal digits without a sign or a leading zero; '" +
+         o.text + "' is not one";
+}
+
+}  // namespace
+
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
+  constexpr auto kIntMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
+  NumberOption seed{"--seed", {}, 0, std::numeric_limits<uint64_t>::max()};
+  NumberOption frames{"--frames", {}, 0, kIntMax};
+  NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
+
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
   app.add_option("--save-dir", cl.saveDir,
                  "Folder of the save file (default: ~/.local/share/poddrop)");
   app.add_option("--data", cl.dataDir, "Folder of the game's data files");
-  app.add_option("--seed", cl.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
-  app.add_option("--frames", cl.frames, "Run this many frames of 1/60 s of game time, then quit")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", seed.text, "Seed of the random generator (0 to 18446744073709551615)")
+      ->type_name("N");
+  app.add_option("--frames", frames.text, "Run this many frames of 1/60 s of game time, then quit")
+      ->type_name("N");
   app.add_flag("--editor", cl.editor, "Run as in the editor");
   app.add_option("--scene", cl.scene, "Start in this scene instead of the boot scene");
   app.add_option("--screenshot", cl.screenshot, "Write a PNG of the last frame before quitting");
@@ -26,11 +68,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"watch", "close", "fail-load", "fail-show", "none"}));
   app.add_option("--dump-state", cl.dumpState,
                  "Write the game's state as JSON when the run ends (- for stdout)");
-  app.add_option("--autoplay", cl.autoplay, "Let the bot play this many levels")
-      ->check(CLI::PositiveNumber);
+  app.add_option("--autoplay", autoplay.text, "Let the bot play this many levels")->type_name("N");
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
+  const auto refuse = [&](const std::string& why) {
+    std::cerr << "poddrop: " << why << "\n\n" << app.help();
+    result.exitCode = 2;
+    return result;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -40,16 +86,27 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     result.exitCode = app.exit(e);
     return result;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "poddrop: " << e.what() << "\n\n" << app.help();
-    result.exitCode = 2;
-    return result;
+    return refuse(e.what());
   }
+
+  uint64_t value = 0;
   cl.seedGiven = app.count("--seed") > 0;
-  if (cl.headless && !cl.screenshot.empty()) {
-    std::cerr << "poddrop: --screenshot needs a window; leave out --headless\n\n" << app.help();
-    result.exitCode = 2;
-    return result;
+  if (cl.seedGiven) {
+    if (!ParseDecimal(seed.text, seed.min, seed.max, value)) return refuse(RangeMessage(seed));
+    cl.seed = value;
   }
+  if (app.count("--frames") > 0) {
+    if (!ParseDecimal(frames.text, frames.min, frames.max, value))
+      return refuse(RangeMessage(frames));
+    cl.frames = static_cast<int>(value);
+  }
+  if (app.count("--autoplay") > 0) {
+    if (!ParseDecimal(autoplay.text, autoplay.min, autoplay.max, value))
+      return refuse(RangeMessage(autoplay));
+    cl.autoplay = static_cast<int>(value);
+  }
+  if (cl.headless && !cl.screenshot.empty())
+    return refuse("--screenshot needs a window; leave out --headless");
   result.options = cl;
   return result;
 }

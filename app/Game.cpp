@@ -66,7 +66,10 @@ bool OpenWindow(engine::Engine& e, Window& w) {
   std::string error;
   w.display = engine::Display::Open(engine::DisplayOptions{}, &error);
   if (!w.display) {
-    std::fprintf(stderr, "poddrop: cannot open a window: %s (--headless runs without one)\n",
+    std::fprintf(stderr,
+                 "poddrop: cannot open a window: %s\n"
+                 "To play without a window add --headless; to give the game a virtual display,\n"
+                 "start it under xvfb-run (xvfb-run -a poddrop ...).\n",
                  error.c_str());
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "app/ObjectPaths.h"
 #include "app/StateDump.h"
+#include "foundation/LoadingManager.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -11,7 +12,9 @@
 
 namespace {
 using Kind = ScriptAction::Kind;
-}
+// Far longer than any load of the game's own scenes takes.
+constexpr double kReadySeconds = 10;
+}  // namespace
 
 ScriptRunner::Status ScriptRunner::Fail(const ScriptAction& a, const std::string& why) {
   error_ = fileName_ + ":" + std::to_string(a.line) + ": " + why;
@@ -48,7 +51,30 @@ bool ScriptRunner::ScreenPointOf(engine::Engine& engine, const std::string& path
   return true;
 }
 
+// The boot scene adds the game's scenes in its first frame, or over a few when it loads them in
+// the background; their objects start in that same frame. Before then there is nothing to tap.
+bool ScriptRunner::GameReady(engine::Engine& engine) {
+  if (engine.frameCount() == 0 || engine.scenesLoading()) return false;
+  const auto* loading = engine.FindObjectOfType<ZintGames::LoadingManager>();
+  if (!loading) return true;  // started in a scene of its own choosing (--scene)
+  if (!engine.GetSceneByName(loading->InitialScene)) return false;
+  for (const std::string& name : loading->PermanentScene) {
+    if (!engine.GetSceneByName(name)) return false;
+  }
+  return true;
+}
+
 ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
+  if (!ready_) {
+    if (!GameReady(engine)) {
+      if (engine.time() > kReadySeconds && !actions_.empty())
+        return Fail(actions_.front(), "the game's scenes did not load within " +
+                                          std::to_string(static_cast<int>(kReadySeconds)) +
+                                          " s of game time");
+      return Status::Running;
+    }
+    ready_ = true;
+  }
   engine::InputSystem* input = engine::CurrentInput();
   if (releasePending_ && waitUntil_ < 0) {
     input->Inject({engine::PointerPhase::Up, releaseAt_, 0});

@@ -9,7 +9,8 @@ class Engine;
 class Renderer;
 }  // namespace engine
 
-// Plays a script's actions through the same input path as a player, between frames.
+// Plays a script's actions through the same input path as a player, between frames. The first
+// action waits until the boot scene has brought in the game's scenes and they have started.
 class ScriptRunner {
  public:
   ScriptRunner(std::vector<ScriptAction> actions, std::string fileName, engine::Renderer* renderer)
@@ -25,10 +26,12 @@ class ScriptRunner {
   Status Fail(const ScriptAction& a, const std::string& why);
   bool ScreenPointOf(engine::Engine& engine, const std::string& path, engine::Vector2& out,
                      std::string& why) const;
+  static bool GameReady(engine::Engine& engine);
 
   std::vector<ScriptAction> actions_;
   std::string fileName_;
   engine::Renderer* renderer_;  // null when headless
+  bool ready_ = false;          // the game's scenes are in: the first action may run
   size_t next_ = 0;
   double waitUntil_ = -1;
   bool releasePending_ = false;

@@ -17,7 +17,13 @@ void Button::ProcessOnHoldTap(bool isFirstTap) {
   OnHoldTap.Invoke(isFirstTap);
 }
 
+// A gesture runs from a press to its release. The tap entry is bound to the click, which the
+// event system sends after the release, so the release cannot clear upgradedWithHold itself:
+// the tap would see a hold that repeated as a fresh one and drop one ball more. The flag is
+// cleared once the release's events are over (the next frame update) or by the next press.
 void Button::OnPointerDown(engine::PointerEventData&) {
+  upgradedWithHold = false;
+  releaseEndedGesture = false;
   isHolding = true;
 }
 
@@ -25,13 +31,19 @@ void Button::OnPointerClick(engine::PointerEventData&) {}
 
 void Button::OnPointerUp(engine::PointerEventData&) {
   EndHold();
+  releaseEndedGesture = true;
 }
 
+// Sliding off stops the repeats; sliding back on and releasing there is still the same hold.
 void Button::OnPointerExit(engine::PointerEventData&) {
   EndHold();
 }
 
 void Button::Update() {
+  if (releaseEndedGesture) {
+    upgradedWithHold = false;
+    releaseEndedGesture = false;
+  }
   if (!isHolding) return;
   timeCounter += engine::Time::deltaTime() * 60.0f;
   if (timeCounter >= timeCheckToUpgrade) {
@@ -46,7 +58,9 @@ void Button::Update() {
 // A hidden button never hears the release of the finger that held it; without this it would
 // go on repeating by itself when it is shown again.
 void Button::OnDisable() {
-  if (isHolding) EndHold();
+  if (!isHolding) return;
+  EndHold();
+  upgradedWithHold = false;
 }
 
 engine::Button* Button::m_Button() {
@@ -58,7 +72,6 @@ void Button::EndHold() {
   isHolding = false;
   timeCounter = 0;
   timeCheckToUpgrade = 25;
-  upgradedWithHold = false;
 }
 
 }  // namespace ZintGames

@@ -22,7 +22,8 @@ class Button : public ZintBehaviour,
   // Every tap (true) and every hold repeat (false).
   engine::Action<bool> OnHoldTap;
 
-  // At most one tap between one release and the next, and none once a hold has repeated.
+  // At most one tap between one release and the next, and none in a gesture whose hold has
+  // repeated (the click of its release included).
   void ButtonTapped();
   void ProcessOnHoldTap(bool isFirstTap);
 
@@ -52,6 +53,8 @@ class Button : public ZintBehaviour,
   float timeCounter = 0;
   float timeCheckToUpgrade = 20;
   bool upgradedWithHold = false;
+  // The last release ended a gesture; upgradedWithHold is cleared once its click is over.
+  bool releaseEndedGesture = false;
   engine::Ref<engine::Button> button;
 };
 

@@ -97,6 +97,8 @@ engine::TweenHandle ZintBehaviour::Value(double time, double start, double finis
   t->SetEase(engine::EaseType::Linear);
   t->SetTarget(*this);
   SetTween(t);
-  GetSequence()->Append(t);
+  // Joined, not appended: before the sequence's first step an appended tween would wait for the
+  // one made just before it, and every caller expects its tween to run at once on its own.
+  GetSequence()->Join(t);
   return GetTween();
 }

@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+// Far beyond any file the game ships (ten deep at most), far below what a walk of the tree can
+// take on a thread's stack, with sanitizers too.
+constexpr int kMaxJsonDepth = 256;
+}  // namespace
+
 AssetDatabase& CurrentAssets() {
   return Engine::Current().assets();
 }
@@ -26,9 +32,21 @@ std::shared_ptr<const Json> AssetDatabase::LoadJson(const std::string& relative)
   text << in.rdbuf();
   Json parsed;
   try {
-    parsed = Json::parse(text.str());
+    // The parser itself keeps its own stack, but everything that walks the tree afterwards
+    // (copies, comparisons, the builders) recurses: a file nested without end must stop here.
+    parsed = Json::parse(text.str(), [&](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxJsonDepth)
+        throw DataError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                        " levels of arrays and objects");
+      return true;
+    });
   } catch (const Json::parse_error& e) {
     throw DataError(path + ": not valid JSON: " + e.what());
+  } catch (const Json::out_of_range& e) {
+    // 1e400 and the like: a number no double can hold.
+    throw DataError(path + ": a number out of range: " + e.what());
+  } catch (const Json::exception& e) {
+    throw DataError(path + ": cannot be read: " + e.what());
   }
   auto shared = std::make_shared<const Json>(std::move(parsed));
   json_[relative] = shared;

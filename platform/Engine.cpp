@@ -70,6 +70,10 @@ Engine* Engine::CurrentOrNull() {
   return current;
 }
 
+double Engine::realtimeSinceStartup() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
 void Engine::AddSystem(FrameStep step, SystemFn fn) {
   systems_[static_cast<int>(step)].push_back(std::move(fn));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,8 @@ class Engine {
   Scene& LoadScene(const std::string& name);  // additive, at once
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  // A scene load or unload asked for in the background has not finished yet.
+  bool scenesLoading() const { return !pendingLoads_.empty(); }
   // Scenes the game counts (the scene of objects kept across loads is not among them).
   int sceneCount() const;
   Scene* GetSceneAt(int index) const;
@@ -146,6 +149,8 @@ class Engine {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
+  // Seconds of the wall clock since the engine was made, whatever the frames claimed.
+  double realtimeSinceStartup() const;
   int64_t frameCount() const { return frameCount_; }
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -239,6 +244,7 @@ class Engine {
   float unscaledDeltaTime_ = 0;
   double time_ = 0;
   double unscaledTime_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   double fixedAccumulator_ = 0;
   int64_t frameCount_ = 0;
   bool quitRequested_ = false;

@@ -3,8 +3,10 @@
 // `Fields(F& f)` that calls f.Field("name", &Type::member) and f.Method("Name", &Type::Method).
 // The same declaration reads data files, reports their faults and lists callable methods.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -160,6 +162,10 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+    // Above the largest int64_t the reader keeps the number unsigned; read signed, it would wrap.
+    if (j.is_number_unsigned() &&
+        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      ctx.Fail("number out of range");
     const auto n = j.get<int64_t>();
     if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
@@ -174,6 +180,7 @@ struct Codec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number");
     v = j.get<T>();
+    if (!std::isfinite(v)) ctx.Fail("number out of range");
   }
 };
 
@@ -192,6 +199,7 @@ void ReadFloats(const Json& j, float* out, ReadContext& ctx, int minCount = N) {
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
     out[i] = j[i].get<float>();
+    if (!std::isfinite(out[i])) ctx.Fail("number out of range");
   }
 }
 

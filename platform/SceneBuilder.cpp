@@ -13,6 +13,16 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// Levels of objects below a root. Loading, activation, destruction and drawing all walk the
+// tree recursively; a file nested thousands deep would take the stack with it.
+constexpr int kMaxObjectDepth = 64;
+
+// Ancestors of an object made under `parent`, counted up to one past the limit.
+int DepthBelow(const Transform* parent) {
+  int depth = 0;
+  for (const Transform* t = parent; t && depth <= kMaxObjectDepth; t = t->parent()) ++depth;
+  return depth;
+}
 }  // namespace
 
 struct SceneBuilder::Builder {
@@ -72,7 +82,8 @@ struct SceneBuilder::Builder {
     if (auto it = j.find("scale"); it != j.end()) {
       FieldScope s(ctx, "scale");
       if (it->is_number()) {
-        const float k = it->get<float>();
+        float k = 1;
+        ReadValue(*it, k, ctx);
         t.localScale_ = Vector3(k);
       } else {
         ReadValue(*it, t.localScale_, ctx);
@@ -93,6 +104,9 @@ struct SceneBuilder::Builder {
         ctx.Fail("unknown object key");
       }
     }
+    if (DepthBelow(parent) >= kMaxObjectDepth)
+      ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+               " levels of \"children\"");
     GameObject* built = nullptr;
     const std::string savedPath = ctx.objectPath;
     if (auto t = j.find("template"); t != j.end()) {

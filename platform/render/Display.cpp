@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -25,6 +28,11 @@ void SetAttributes(int msaa) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }
 
+bool HasValue(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
@@ -32,6 +40,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (error) *error = why;
     return nullptr;
   };
+  // With neither variable set SDL settles for its offscreen driver: the game would run on with
+  // no window and no word. Unless the player chose a driver, that is no display at all.
+  const bool driverChosen = HasValue("SDL_VIDEODRIVER");
+  if (!driverChosen && !HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY"))
+    return fail("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (no display?): ") + SDL_GetError());
   std::unique_ptr<Display> d(new Display());

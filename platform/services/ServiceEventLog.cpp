@@ -33,7 +33,7 @@ std::string ServiceEventLog::FileFor(const std::string& savePath) {
 void ServiceEventLog::Append(const std::string& service, const std::string& name,
                              const EventParameters& parameters) {
   Engine* running = Engine::CurrentOrNull();
-  ServiceEvent event{running ? running->unscaledTime() : 0.0, service, name, parameters};
+  ServiceEvent event{running ? running->realtimeSinceStartup() : 0.0, service, name, parameters};
   events_.push_back(event);
   Write(event);
 }

@@ -11,7 +11,8 @@ using EventValue = std::variant<int, std::string>;
 using EventParameters = std::map<std::string, EventValue>;
 
 struct ServiceEvent {
-  // Seconds of real time since the engine started.
+  // Seconds of real time since the engine started: the wall clock, not the sum of the frames
+  // (a headless run steps its frames far faster than they claim).
   double time = 0;
   std::string service;
   std::string name;

@@ -89,6 +89,20 @@ TEST(ScriptTest, RestartingAfterADropReportsReplayLevel) {
   EXPECT_TRUE(logged);
 }
 
+// A script may begin with a tap: its first action waits until the game's scenes are in.
+TEST(ScriptTest, AFirstLineTapReachesTheGame) {
+  ScratchDir dir("firsttap");
+  const std::string file = dir.path() + "/run.txt";
+  std::ofstream(file) << "tap Canvas/TapToStartPanel\nwait 1.5\n"
+                         "tap Canvas/BallPanel/BallSpawner\nwait 1\nquit\n";
+  const RunResult r = RunGame("--headless --seed 1 --script " + file + " --save-dir " + dir.path() +
+                              " --dump-state " + dir.path() + "/state.json");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dir.path() + "/state.json");
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["level"]["activeBalls"], 1) << state["level"].dump();
+}
+
 TEST(AutoplayTest, TheBotWinsTheFirstLevelAndTheProgressIsStored) {
   ScratchDir dir("bot");
   const RunResult r = RunGame("--headless --autoplay 1 --seed 1 --save-dir " + dir.path() +

@@ -62,6 +62,31 @@ TEST(StartupTest, AMalformedTemplateFieldStopsWithFileObjectAndField) {
   EXPECT_NE(r.output.find("LoadAsync"), std::string::npos) << r.output;
 }
 
+// A number no double can hold, in a level the game reads as it plays and in a template it
+// checks at start: the run stops with the file named instead of aborting.
+TEST(StartupTest, ANumberBeyondADoubleStopsWithTheFileNamed) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"levels/Start01.json",
+       R"({"pod": "pods/Cup", "listBallItems": [{"ball": "balls/Ball0", "amount": 3}],
+           "lineData": {"Position": 1e400, "PositionX": 0, "Size": 3.5, "UvScale": 7}})"},
+      {"templates/Huge.json", R"({"name": "Huge", "scale": 1e400})"}};
+  for (const Case& c : cases) {
+    ScratchDir dir("data");
+    fs::copy(POD_DATA, dir.path() + "/data", fs::copy_options::recursive);
+    std::ofstream(dir.path() + "/data/" + c.file) << c.text;
+    ScratchDir save("save");
+    const RunResult r =
+        RunGame("--headless --frames 120 --data " + dir.path() + "/data --save-dir " + save.path());
+    EXPECT_EQ(r.status, 1) << c.file << ": " << r.output;
+    EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("out of range"), std::string::npos) << r.output;
+  }
+}
+
 struct BadArgs {
   const char* args;
   const char* reason;
@@ -79,14 +104,45 @@ TEST_P(BadArgumentTest, PrintsTheReasonAndTheUsageWithStatusTwo) {
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(GetParam().reason), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;  // the usage
+  EXPECT_EQ(r.output.find("e+"), std::string::npos) << "a range in plain numbers: " << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentTest,
-                         ::testing::Values(BadArgs{"--frames many", "frames"},
-                                           BadArgs{"--bogus", "bogus"},
-                                           BadArgs{"--seed -3", "seed"},
-                                           BadArgs{"--headless --screenshot x.png", "window"}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+constexpr const char* kSeedRange = "--seed takes a whole number from 0 to 18446744073709551615";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadArgumentTest,
+    ::testing::Values(
+        BadArgs{"--frames many", "frames"}, BadArgs{"--bogus", "bogus"},
+        BadArgs{"--seed -3", "seed"}, BadArgs{"--headless --screenshot x.png", "window"},
+        // One seed, one spelling: no octal, no hex, nothing clamped.
+        BadArgs{"--seed 18446744073709551616", kSeedRange},
+        BadArgs{"--seed 99999999999999999999999", kSeedRange}, BadArgs{"--seed 010", kSeedRange},
+        BadArgs{"--seed 0x8", kSeedRange}, BadArgs{"--seed 8.0", kSeedRange},
+        BadArgs{"--frames 99999999999", "--frames takes a whole number from 0 to 2147483647"},
+        BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The largest seed and a plain zero are seeds like any other.
+TEST(StartupTest, TheWholeSeedRangeIsAccepted) {
+  for (const char* seed : {"0", "8", "18446744073709551615"}) {
+    ScratchDir dir("seed");
+    const RunResult r =
+        RunGame(std::string("--headless --frames 2 --seed ") + seed + " --save-dir " + dir.path());
+    EXPECT_EQ(r.status, 0) << seed << ": " << r.output;
+  }
+}
+
+// Started for a window where there is no display, the game says so, says how to run it
+// headless, and stops instead of running unseen.
+TEST(StartupTest, WithoutADisplayTheWindowedGameExplainsAndStops) {
+  ScratchDir dir("nodisplay");
+  const RunResult r = RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                  "--frames 30 --save-dir " + dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
+}
 
 TEST(StartupTest, VersionAndHelp) {
   const RunResult v = RunGame("--version");

@@ -105,6 +105,26 @@ TEST_F(SingletonTest, ValueTweenRunsAtOnceAndReportsItsOwnEnd) {
   EXPECT_FLOAT_EQ(a, 10.0f);
 }
 
+// Two tweens made in the same frame, before the component's sequence has taken its first step,
+// both run from that frame on, and each ends and reports its end on its own.
+TEST_F(SingletonTest, ValueTweensMadeInOneFrameRunSideBySide) {
+  Manager& m = Make("M").AddComponent<Manager>();
+  float a = -1, b = -1;
+  bool aDone = false, bDone = false;
+  m.Value(1.0, 0.0, 10.0, [&](float v) { a = v; })->OnComplete([&] { aDone = true; });
+  m.Value(0.5, 100.0, 0.0, [&](float v) { b = v; })->OnComplete([&] { bDone = true; });
+  RunFor(0.25f);
+  EXPECT_NEAR(a, 2.5f, 0.2f);
+  EXPECT_NEAR(b, 50.0f, 2.0f);
+  RunFor(0.3f);
+  EXPECT_TRUE(bDone);
+  EXPECT_FALSE(aDone);
+  EXPECT_FLOAT_EQ(b, 0.0f);
+  RunFor(0.5f);
+  EXPECT_TRUE(aDone);
+  EXPECT_FLOAT_EQ(a, 10.0f);
+}
+
 TEST_F(SingletonTest, ColourUtilities) {
   EXPECT_EQ(ZintGames::ZintExtensionMethods::ChangeAlpha({1, 0, 0, 1}, 0.5f),
             engine::Color(1, 0, 0, 0.5f));

@@ -9,6 +9,7 @@
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Events.h"
 #include "platform/Layers.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/PointerHandlers.h"
@@ -145,6 +146,40 @@ TEST_F(SpawnerTest, HoldingDropsUntilTheCountIsSpent) {
   EXPECT_EQ(Count(0), 0);
   EXPECT_EQ(LabelOf(spawner), "0");
   EXPECT_EQ(Balls(false).size(), 3u) << "a spent button takes no ball from the pool";
+}
+
+// A press goes through the input system as a player's does: press, frames, release. A short
+// press drops one ball; a press held long enough to repeat drops one ball a repeat and nothing
+// more when it is let go.
+TEST_F(SpawnerTest, AHoldDropsOnlyItsRepeatsAndAShortPressOneBall) {
+  MakePod("pods/Cup");
+  StartLevel({Item("balls/Ball0", 40)});
+  BallSpawner& spawner = SpawnerOf("Ball0");
+  const auto corners = spawner.GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const Vector2 at = (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
+  engine::InputSystem& input = *engine::CurrentInput();
+
+  struct Case {
+    float heldSeconds;
+    bool repeats;
+  };
+  const Case cases[] = {{0.05f, false}, {0.2f, false}, {1.0f, true}, {0.1f, false}, {2.0f, true}};
+  for (const Case& c : cases) {
+    const int before = Count(0);
+    input.Inject({engine::PointerPhase::Down, at, 0});
+    RunFor(c.heldSeconds);
+    const int dropsWhileHeld = before - Count(0);
+    input.Inject({engine::PointerPhase::Up, at, 0});
+    Step(10);
+    const int drops = before - Count(0);
+    if (c.repeats) {
+      EXPECT_GT(dropsWhileHeld, 0) << "held " << c.heldSeconds << " s";
+      EXPECT_EQ(drops, dropsWhileHeld) << "held " << c.heldSeconds << " s";
+    } else {
+      EXPECT_EQ(dropsWhileHeld, 0) << "held " << c.heldSeconds << " s";
+      EXPECT_EQ(drops, 1) << "held " << c.heldSeconds << " s";
+    }
+  }
 }
 
 // A ball that left by the floor gives one count back to every button of its key, and to no

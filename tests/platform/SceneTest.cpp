@@ -146,9 +146,23 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPoseOrTakesTheParentsSpace) {
 // Faulty data files: each must fail with the file, the object path and the field.
 struct BadData {
   const char* name;
-  const char* json;
+  std::string json;
   const char* expected;
 };
+
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+  std::string json = R"({"objects":[)";
+  for (int i = 0; i < depth; ++i) json += R"({"name":"N","children":[)";
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json + "]}";
+}
+
+// A list field whose one value is `depth` arrays deep.
+std::string NestedArrays(int depth) {
+  return R"({"objects":[{"name":"A","components":[{"type":"Probe","values":)" +
+         std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
+}
 
 // Names the case in test listings instead of dumping its bytes.
 inline void PrintTo(const BadData& c, std::ostream* os) {
@@ -209,7 +223,26 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects":[{"name":"A","components":[{"type":"Probe","spawn":"Ghost"}]}]})",
                 "field 'components[0].Probe.spawn': no template named 'Ghost'"},
         BadData{"bad layer", R"({"objects":[{"name":"A","layer":"Nope"}]})", "unknown layer"},
-        BadData{"unknown key", R"({"objects":[{"name":"A","colour":1}]})", "unknown object key"}),
+        BadData{"unknown key", R"({"objects":[{"name":"A","colour":1}]})", "unknown object key"},
+        BadData{"number beyond a double",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e400}]}]})",
+                "a number out of range"},
+        BadData{"number beyond a float",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":-1e300}]}]})",
+                "field 'components[0].Probe.speed': number out of range"},
+        BadData{"vector beyond a float",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","offset":[0,1e39,0]}]}]})",
+                "field 'components[0].Probe.offset': number out of range"},
+        BadData{"scale beyond a float", R"({"objects":[{"name":"A","scale":1e300}]})",
+                "field 'scale': number out of range"},
+        BadData{
+            "whole number beyond int64",
+            R"({"objects":[{"name":"A","components":[{"type":"Probe","number":18446744073709551615}]}]})",
+            "field 'components[0].Probe.number': number out of range"},
+        BadData{"children nested too deep", NestedChildren(100), "objects nest deeper than 64"},
+        BadData{"children nested thousands deep", NestedChildren(5000),
+                "nested deeper than 256 levels"},
+        BadData{"arrays nested too deep", NestedArrays(100000), "nested deeper than 256 levels"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -85,4 +85,14 @@ TEST_F(TextureAndDisplayTest, OpeningADisplayWithoutOneFailsWithAReason) {
   EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
 }
 
+// With no display server and no driver asked for, SDL's offscreen fallback is not a window.
+TEST_F(TextureAndDisplayTest, WithoutADisplayServerNoDisplayIsFound) {
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  EXPECT_EQ(engine::Display::Open(engine::DisplayOptions{}, &error), nullptr);
+  EXPECT_NE(error.find("no display found"), std::string::npos) << error;
+}
+
 }  // namespace

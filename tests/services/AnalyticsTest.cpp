@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,7 +57,8 @@ class AnalyticsTest : public testing_support::TestWorld {
 };
 
 TEST_F(AnalyticsTest, EveryEventIsOneJsonLineInTheSaveFolder) {
-  Step(10, 0.1f);
+  Step(10, 10.0f);  // frames that claim 100 s and pass in a moment
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto& analytics = AnalyticsService::Current();
   analytics.LogEvent("level_finish",
                      {{"level", std::string("3")}, {"user_version", std::string("1.2")}});
@@ -67,7 +70,9 @@ TEST_F(AnalyticsTest, EveryEventIsOneJsonLineInTheSaveFolder) {
   std::vector<std::string> keys;
   for (auto it = first.begin(); it != first.end(); ++it) keys.push_back(it.key());
   EXPECT_THAT(keys, ElementsAre("time", "service", "name", "parameters"));
-  EXPECT_NEAR(first["time"].get<double>(), 1.0, 1e-6) << "seconds since the run began";
+  // Seconds of the wall clock since the run began, not the seconds the frames claimed.
+  EXPECT_GE(first["time"].get<double>(), 0.05);
+  EXPECT_LT(first["time"].get<double>(), 10.0);
   EXPECT_EQ(first["service"], "analytics");
   EXPECT_EQ(first["name"], "level_finish");
   EXPECT_TRUE(first["parameters"]["level"].is_string());
