@@ -1,5 +1,6 @@
 #include "rewards/CoinReward.h"
 
+#include "foundation/UiCoinMoveHandler.h"
 #include "foundation/UserDataManager.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
@@ -16,7 +17,17 @@ engine::Routine LandNextFrame(int coins, std::function<void()> landed) {
 
 }  // namespace
 
-void SpawnCoinReward(engine::Component& owner, engine::Transform&, int, int coins,
+void SpawnCoinReward(engine::Component& owner, engine::Transform& from, int coinImages, int coins,
                      std::function<void()> landed) {
-  owner.StartCoroutine(LandNextFrame(coins, std::move(landed)));
+  UiCoinMoveHandler* flight = UiCoinMoveHandler::Instance();
+  if (!flight) {
+    // A scene without the coin flight (a test's, a tool's) is paid on the next frame.
+    owner.StartCoroutine(LandNextFrame(coins, std::move(landed)));
+    return;
+  }
+  flight->initTransform = &from;
+  flight->SpawnCoin(coinImages, coins,
+                    [screen = engine::Ref<engine::Component>(&owner), landed = std::move(landed)] {
+                      if (screen && landed) landed();
+                    });
 }

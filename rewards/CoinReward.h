@@ -8,10 +8,8 @@ class Transform;
 
 // Pays a reward through the coin flight: `coinImages` coins spring up at `from` and fly to the
 // coin counter, and when the last one lands `coins` are added to the stored balance and then
-// `landed` runs. `owner` is the screen that pays; nothing lands for a screen already gone.
-//
-// The coin counter and its flight (UiCoinMoveHandler) are built beside this folder; until they
-// join, this is the one place that connects to them, and the coins land on the next frame
-// without flying.
+// `landed` runs, unless `owner`, the screen that pays, is gone by then. The flight is
+// UiCoinMoveHandler's; a scene without it is paid on the next frame, without flying (and then
+// not at all once the screen is gone).
 void SpawnCoinReward(engine::Component& owner, engine::Transform& from, int coinImages, int coins,
                      std::function<void()> landed);

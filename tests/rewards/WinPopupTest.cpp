@@ -78,6 +78,8 @@ TEST_F(WinPopupTest, TheNextButtonComesAfterTwoSecondsAndPaysThirtyOnce) {
 
   Tap(next);
   Step(2);
+  EXPECT_EQ(Balance(), before) << "the coins are on their way";
+  LandCoins();
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_EQ(engine->store().GetString(UserDataManager::CurrencyKey, ""),
@@ -101,6 +103,7 @@ TEST_F(WinPopupTest, AfterNextTheTripleButtonIsDead) {
   EXPECT_EQ(popup.nextButton->onClick.listenerCount(), 0u);
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
+  LandCoins();
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_TRUE(EventsNamed("video_ads_watch").empty());
@@ -125,6 +128,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
 
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
+  LandCoins();
 
   if (c.paid) {
     EXPECT_EQ(Balance(), before + PopupWin::kTripleCoins) << "90, not 120";
@@ -146,7 +150,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
   // The next button still pays its 30.
   RunFor(2.1f);
   Tap(popup.nextButton->gameObject());
-  Step(2);
+  LandCoins();
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
 }
 
