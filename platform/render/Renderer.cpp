@@ -314,7 +314,7 @@ void Renderer::CollectRenderer(MeshRenderer& r, const Matrix4& view) {
 void Renderer::CollectTree(GameObject& o, const Matrix4& view) {
   if (!o.activeInHierarchy()) return;
   for (const auto& c : o.components()) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->isActiveAndEnabled())
+    if (auto* r = ComponentAs<MeshRenderer>(c.get()); r && r->isActiveAndEnabled())
       CollectRenderer(*r, view);
   }
   for (Transform* child : o.transform().children()) CollectTree(child->gameObject(), view);
