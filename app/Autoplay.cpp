@@ -37,7 +37,7 @@ bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(int levels) : levels_(levels) {
+Autoplay::Autoplay(int levels, bool printLevels) : levels_(levels), printLevels_(printLevels) {
   Events::OnFinishCheck.Add(&OnFinishCheck);
 }
 
@@ -61,13 +61,11 @@ void Autoplay::StartTry(engine::Engine& engine) {
 void Autoplay::Finish(engine::Engine& engine, bool won) {
   ++played_;
   won_ += won ? 1 : 0;
-  char line[160];
-  std::snprintf(line, sizeof line, "level %d: %s in %.2f s, %d attempt%s", levelNumber_,
-                won ? "won" : "lost", engine.time() - levelStart_, attempts_,
-                attempts_ == 1 ? "" : "s");
-  report_.emplace_back(line);
-  std::printf("%s\n", line);
-  std::fflush(stdout);
+  if (printLevels_) {
+    std::printf("level %d: %s in %.2f s, %d attempt%s\n", levelNumber_, won ? "won" : "lost",
+                engine.time() - levelStart_, attempts_, attempts_ == 1 ? "" : "s");
+    std::fflush(stdout);
+  }
   attempts_ = 0;
   phase_ = Phase::WaitForStart;
   phaseStart_ = engine.time();

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 
 #include "platform/Math.h"
 
@@ -9,16 +7,19 @@ class Engine;
 }
 
 // A bot that plays levels through the same input path as a player: it taps the start panel,
-// taps the spawner buttons (largest balls first) and presses restart when a try is stuck.
+// taps the spawner buttons (largest balls first) and presses restart when a try is stuck. Each
+// level's outcome is printed as it ends (unless `printLevels` is false) and not kept, so a bot
+// may play for as long as it likes.
 class Autoplay {
  public:
-  explicit Autoplay(int levels);
+  explicit Autoplay(int levels, bool printLevels = true);
 
   enum class Status { Running, Done };
   // Called before every frame.
   Status BeforeFrame(engine::Engine& engine);
   bool allWon() const { return won_ == levels_; }
-  const std::vector<std::string>& report() const { return report_; }
+  // Levels played to the end so far.
+  int played() const { return played_; }
 
  private:
   enum class Phase { WaitForStart, Settle, Drop, WaitForWin };
@@ -29,6 +30,7 @@ class Autoplay {
   bool NextDrop(engine::Engine& engine);
 
   int levels_;
+  bool printLevels_;
   int played_ = 0;
   int won_ = 0;
   int attempts_ = 0;
@@ -39,5 +41,4 @@ class Autoplay {
   Phase phase_ = Phase::WaitForStart;
   bool releasePending_ = false;
   engine::Vector2 releaseAt_{};
-  std::vector<std::string> report_;
 };

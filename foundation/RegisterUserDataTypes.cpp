@@ -1,5 +1,6 @@
 #include "foundation/RegisterUserDataTypes.h"
 
+#include "foundation/SaveNotice.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintGamesUserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
@@ -10,4 +11,5 @@ void RegisterUserDataTypes() {
       "ZintGames::Obsolete::ZintUserDataManager");
   engine::RegisterType<UserDataManager>("UserDataManager");
   engine::RegisterType<ZintGames::UserDataManager>("ZintGames::UserDataManager");
+  engine::RegisterType<SaveNotice>("SaveNotice");
 }

@@ -29,6 +29,8 @@ void UserDataManager::SetVisibleCurrencyInstant(double value) {
 
 void UserDataManager::Init() {
   MonoSingleton<UserDataManager>::Init();
+  // The new-user flag and the balance rewritten in its current form land together.
+  engine::PlayerPrefs::Transaction firstStart;
   isNewUser = engine::PlayerPrefs::GetInt(NewUserKey, 0) == 0;
   engine::PlayerPrefs::SetInt(NewUserKey, 1);
   SetCurrency(StoredBalance::Load(CurrencyKey, DefaultCurrency));

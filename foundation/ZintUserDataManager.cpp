@@ -31,6 +31,9 @@ void ZintUserDataManager::SetVisibleCurrencyInstant(double value) {
 
 void ZintUserDataManager::Init() {
   MonoSingleton<ZintUserDataManager>::Init();
+  // The new-user flag, the version stamp and the balance rewritten in its current form land
+  // together: a kill between them would leave a flag without its stamp for good.
+  engine::PlayerPrefs::Transaction firstStart;
 
   isNewUser = engine::PlayerPrefs::GetInt(NewUserKey, 0) == 0;
   engine::PlayerPrefs::SetInt(NewUserKey, 1);

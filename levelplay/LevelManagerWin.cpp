@@ -11,6 +11,7 @@
 #include "levelplay/LevelManager.h"
 #include "market/MarketManager.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
 
 using ZintGames::Popup::PopupBase;
 
@@ -28,6 +29,9 @@ void LevelManager::OnWin() {
     engine::Log::Error("LevelManager: no player data; the win cannot be stored");
     return;
   }
+  // The new level and the chest progress are one win: a kill between two commits would leave
+  // the chest a win behind for good.
+  engine::PlayerPrefs::Transaction win;
   const int won = user->CurrentLevel();
   if (std::find(rateList.begin(), rateList.end(), won) != rateList.end()) {
     StartCoroutine(RequestReview());

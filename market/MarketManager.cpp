@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Store.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ bool MarketManager::CanAffordAnything() {
 }
 
 void MarketManager::UnlockAll() {
+  engine::PlayerPrefs::Transaction unlockAll;
   for (const auto& ball : BallTypeMarketList()) ball->UnlockBall();
 }
 

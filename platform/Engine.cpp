@@ -111,6 +111,8 @@ void Engine::Frame(float realSeconds) {
   RunSystems(FrameStep::Render);
   RunRoutines(true);
   RunSystems(FrameStep::EndOfFrame);
+  // Writes that failed are tried again here, on the store's own timer.
+  store_->Update();
   inFrame_ = false;
 }
 
@@ -698,6 +700,8 @@ void Engine::RunQuitHooks() {
   for (auto& c : all) {
     if (c) c->OnApplicationQuit();
   }
+  // Quitting is outside play, so the last try may wait a while for another program's lock.
+  store_->SaveNow(Store::kQuitWaitMilliseconds);
 }
 
 // ---- free functions --------------------------------------------------------------------------

@@ -1,14 +1,10 @@
 #include "platform/Store.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -22,75 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  Stmt(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) s = nullptr;
-  }
-  ~Stmt() { sqlite3_finalize(s); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-};
-
-bool Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Floats go through text in the C locale's shortest round-trip form, whatever the user's
-// locale, so a file written on one machine reads the same on every other.
-std::string FloatText(float v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-bool ParseFloat(const std::string& text, float& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-// Opens the file and checks that it holds our table; false when it is not a usable database.
-bool OpenChecked(const std::string& path, sqlite3** out) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  const bool ok =
-      Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;") &&
-      Exec(db,
-           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
-           "CHECK (type IN ('int','float','string')), value NOT NULL);") &&
-      // A database of some other program, or a table of another shape, is no save file of ours.
-      Exec(db, "SELECT key, type, value FROM prefs LIMIT 0;");
-  if (!ok) {
-    sqlite3_close(db);
-    return false;
-  }
-  *out = db;
-  return true;
-}
-
-std::string Timestamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-void EnsureWritableFolder(const fs::path& folder) {
+void EnsureFolder(const fs::path& folder, bool fileExists) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
     throw std::runtime_error("cannot create the save folder " + folder.string() + ": " +
                              (ec ? ec.message() : "not a folder"));
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  // With no save file yet there is no progress to keep, and no file could ever be started.
+  if (!fileExists && access(folder.c_str(), W_OK | X_OK) != 0) {
     throw std::runtime_error("cannot write to the save folder " + folder.string() + ": " +
                              std::strerror(errno));
   }
@@ -98,128 +34,244 @@ void EnsureWritableFolder(const fs::path& folder) {
 
 }  // namespace
 
-void Store::DbCloser::operator()(sqlite3* db) const {
-  sqlite3_close(db);
+Store::Store(std::string path, std::map<std::string, Value> values)
+    : path_(std::move(path)), values_(std::move(values)) {}
+
+Store::~Store() {
+  if (path_.empty() || !unsaved()) return;
+  SaveNow(kQuitWaitMilliseconds);
+  if (unsaved()) {
+    Log::Error("Progress was not saved before quitting: " + std::to_string(pending_.size()) +
+               " changed settings could not be written to " + path_);
+  }
 }
 
-Store::Store(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-Store::~Store() = default;
-
 std::unique_ptr<Store> Store::OpenMemory() {
-  sqlite3* db = nullptr;
-  if (!OpenChecked(":memory:", &db)) throw std::runtime_error("cannot open an in-memory store");
-  return std::unique_ptr<Store>(new Store(db, ":memory:"));
+  return std::unique_ptr<Store>(new Store("", {}));
 }
 
 std::unique_ptr<Store> Store::OpenFile(const std::string& path) {
   const fs::path file(path);
-  EnsureWritableFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
-  sqlite3* db = nullptr;
-  if (OpenChecked(path, &db)) return std::unique_ptr<Store>(new Store(db, path));
-
-  // Not a database we can use: keep it for support staff and start afresh.
-  const std::string aside = path + ".corrupt-" + Timestamp();
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec)
-    throw std::runtime_error("cannot move the unreadable save file " + path +
-                             " aside: " + ec.message());
-  for (const char* suffix : {"-wal", "-shm"}) {
-    fs::rename(path + suffix, aside + suffix, ec);
+  struct stat st {};
+  EnsureFolder(file.has_parent_path() ? file.parent_path() : fs::path("."),
+               stat(path.c_str(), &st) == 0);
+  SaveFile::Opened opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
+  auto store = std::unique_ptr<Store>(new Store(path, std::move(opened.rows)));
+  store->file_ = std::move(opened.file);
+  store->keepOffFile_ = !opened.read;
+  if (opened.fresh && !store->values_.empty()) {
+    // The rows rescued from a damaged file go into the new one at once.
+    store->clearPending_ = true;
+    for (const auto& [key, value] : store->values_) store->pending_[key] = value;
   }
-  Log::Warning("The save file " + path + " is not a readable database; it was moved to " + aside +
-               " and a new save file was started");
-  if (!OpenChecked(path, &db)) throw std::runtime_error("cannot create the save file " + path);
-  return std::unique_ptr<Store>(new Store(db, path));
+  if (opened.fault != SaveFault::None) {
+    store->Failed(opened.fault, opened.detail);
+  } else if (store->unsaved()) {
+    store->SaveNow(kOpenWaitMilliseconds);
+  }
+  return store;
 }
 
 std::optional<Store::Value> Store::Get(const std::string& key) const {
-  Stmt st(db_.get(), "SELECT type, value FROM prefs WHERE key = ?1;");
-  if (!st.s) return std::nullopt;
-  sqlite3_bind_text(st.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
-  const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-  if (type == "int") return Value(static_cast<int>(sqlite3_column_int64(st.s, 1)));
-  const unsigned char* raw = sqlite3_column_text(st.s, 1);
-  const std::string text = raw ? reinterpret_cast<const char*>(raw) : "";
-  if (type == "float") {
-    float f = 0;
-    if (sqlite3_column_type(st.s, 1) == SQLITE_TEXT && ParseFloat(text, f)) return Value(f);
-    return Value(static_cast<float>(sqlite3_column_double(st.s, 1)));
-  }
-  return Value(text);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 int Store::GetInt(const std::string& key, int fallback) const {
-  auto v = Get(key);
-  return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : fallback;
+  const auto it = values_.find(key);
+  const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+  return v ? *v : fallback;
 }
 float Store::GetFloat(const std::string& key, float fallback) const {
-  auto v = Get(key);
-  return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : fallback;
+  const auto it = values_.find(key);
+  const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+  return v ? *v : fallback;
 }
 std::string Store::GetString(const std::string& key, const std::string& fallback) const {
-  auto v = Get(key);
-  return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : fallback;
-}
-
-void Store::Put(const std::string& key, const char* type, const Value& value) {
-  Stmt st(db_.get(),
-          "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT(key) DO UPDATE "
-          "SET type = excluded.type, value = excluded.value;");
-  if (!st.s) {
-    Log::Error(std::string("Cannot write the setting ") + key + ": " + sqlite3_errmsg(db_.get()));
-    return;
-  }
-  sqlite3_bind_text(st.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(st.s, 2, type, -1, SQLITE_STATIC);
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int64(st.s, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    const std::string text = FloatText(*f);
-    sqlite3_bind_text(st.s, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  } else {
-    const std::string& s = std::get<std::string>(value);
-    sqlite3_bind_text(st.s, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-  }
-  if (sqlite3_step(st.s) != SQLITE_DONE)
-    Log::Error(std::string("Cannot write the setting ") + key + ": " + sqlite3_errmsg(db_.get()));
+  const auto it = values_.find(key);
+  const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
 }
 
 void Store::SetInt(const std::string& key, int value) {
-  Put(key, "int", value);
+  Put(key, Value(value));
 }
 void Store::SetFloat(const std::string& key, float value) {
-  Put(key, "float", value);
+  Put(key, Value(value));
 }
 void Store::SetString(const std::string& key, const std::string& value) {
-  Put(key, "string", value);
+  Put(key, Value(value));
 }
 
 bool Store::HasKey(const std::string& key) const {
-  return Get(key).has_value();
+  return values_.count(key) != 0;
 }
 
 void Store::DeleteKey(const std::string& key) {
-  Stmt st(db_.get(), "DELETE FROM prefs WHERE key = ?1;");
-  if (!st.s) return;
-  sqlite3_bind_text(st.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_step(st.s);
+  Put(key, std::nullopt);
 }
 
 void Store::DeleteAll() {
-  Exec(db_.get(), "DELETE FROM prefs;");
+  values_.clear();
+  pending_.clear();
+  clearPending_ = true;
+  Changed();
 }
 
 std::vector<Store::Entry> Store::All() const {
   std::vector<Entry> out;
-  Stmt st(db_.get(), "SELECT key FROM prefs ORDER BY key;");
-  if (!st.s) return out;
-  while (sqlite3_step(st.s) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-    if (auto v = Get(key)) out.push_back({key, *v});
-  }
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) out.push_back({key, value});
   return out;
+}
+
+void Store::Put(const std::string& key, std::optional<Value> value) {
+  if (value) {
+    values_.insert_or_assign(key, *value);
+  } else {
+    values_.erase(key);
+  }
+  pending_.insert_or_assign(key, std::move(value));
+  Changed();
+}
+
+void Store::Changed() {
+  if (path_.empty()) {
+    // Memory only: there is nothing to write to.
+    pending_.clear();
+    clearPending_ = false;
+    return;
+  }
+  if (transactionDepth_ == 0) SaveNow(kWriteWaitMilliseconds);
+}
+
+Store::Transaction::Transaction(Store& store) : store_(store) {
+  ++store_.transactionDepth_;
+}
+
+Store::Transaction::~Transaction() {
+  if (--store_.transactionDepth_ == 0) store_.Changed();
+}
+
+void Store::Update() {
+  if (fault_ == SaveFault::None && !unsaved()) return;
+  if (keepOffFile_ || path_.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry_) return;
+  nextRetry_ = now + kRetryInterval;
+  SaveNow(kWriteWaitMilliseconds);
+}
+
+bool Store::SaveNow(int wait) {
+  if (path_.empty()) return true;
+  if (keepOffFile_) return !unsaved();
+  if (!file_ || !file_->writable()) {
+    if (!Reopen(wait)) return false;
+  }
+  if (!unsaved()) {
+    Recovered();
+    return true;
+  }
+  std::vector<StoreChange> changes;
+  changes.reserve(pending_.size());
+  for (const auto& [key, value] : pending_) changes.push_back({key, value});
+  const SaveFile::Result result = file_->Write(clearPending_, changes, wait);
+  if (result.fault == SaveFault::None) {
+    pending_.clear();
+    clearPending_ = false;
+    Recovered();
+    return true;
+  }
+  Failed(result.fault, result.detail);
+  // A lock or a full disk passes with this connection; anything else wants a fresh look at
+  // the file, which may be writable again or need moving aside.
+  if (result.fault != SaveFault::Busy && result.fault != SaveFault::DiskFull) file_.reset();
+  return false;
+}
+
+bool Store::Reopen(int wait) {
+  SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
+  if (opened.file && opened.file->writable()) {
+    file_ = std::move(opened.file);
+    if (opened.fresh) {
+      // A new file (the old one went away or was moved aside): all the player has belongs in it.
+      clearPending_ = true;
+      for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
+    }
+    return true;
+  }
+  file_.reset();
+  Failed(opened.fault == SaveFault::None ? SaveFault::ReadOnly : opened.fault, opened.detail);
+  return false;
+}
+
+void Store::Failed(SaveFault fault, const std::string& detail) {
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (fault == fault_) return;
+  fault_ = fault;
+  faultDetail_ = detail;
+  std::string why;
+  switch (fault) {
+    case SaveFault::ReadOnly:
+      why = "the save file " + path_ + " is read-only";
+      break;
+    case SaveFault::Busy:
+      why = "another program holds a lock on the save file " + path_;
+      break;
+    case SaveFault::DiskFull:
+      why = "the disk holding the save file " + path_ + " is full";
+      break;
+    case SaveFault::NotAFile:
+      why = "the save path " + path_ + " is " +
+            (detail == "it is a folder" ? "a folder" : "no regular file") +
+            ", not a save file; move it away so a save file can be started there";
+      break;
+    case SaveFault::NoAccess:
+      why = "the save file " + path_ + " cannot be read";
+      break;
+    case SaveFault::Damaged:
+      why = "the save file " + path_ + " is damaged and cannot be moved aside";
+      break;
+    default:
+      why = "the save file " + path_ + " cannot be written";
+      break;
+  }
+  Log::Warning("Progress cannot be saved: " + why + " (" + detail + "); " +
+               (keepOffFile_ ? "the file is left as it is, and this run's progress is kept in "
+                               "memory only"
+                             : "the game keeps its progress in memory and tries again"));
+}
+
+void Store::Recovered() {
+  if (fault_ == SaveFault::None) return;
+  fault_ = SaveFault::None;
+  faultDetail_.clear();
+  Log::Warning("Progress is saved again: everything pending was written to " + path_);
+}
+
+std::string Store::faultText() const {
+  switch (fault_) {
+    case SaveFault::None:
+      return "";
+    case SaveFault::ReadOnly:
+      return "The save file is read-only.";
+    case SaveFault::Busy:
+      return "Another program is using the save file.";
+    case SaveFault::DiskFull:
+      return "The disk is full.";
+    case SaveFault::NotAFile:
+      return "\"" + std::filesystem::path(path_).filename().string() + "\" is " +
+             (faultDetail_ == "it is a folder" ? "a folder" : "no regular file") +
+             ", not a save file.";
+    case SaveFault::NoAccess:
+      return "The save file cannot be read.";
+    case SaveFault::Damaged:
+      return "The save file is damaged.";
+    case SaveFault::Failed:
+      return "The save file cannot be written.";
+  }
+  return "";
 }
 
 int PlayerPrefs::GetInt(const std::string& k, int d) {
@@ -249,5 +301,10 @@ void PlayerPrefs::DeleteKey(const std::string& k) {
 void PlayerPrefs::DeleteAll() {
   Engine::Current().store().DeleteAll();
 }
+void PlayerPrefs::Save() {
+  Engine::Current().store().Save();
+}
+
+PlayerPrefs::Transaction::Transaction() : inner_(Engine::Current().store()) {}
 
 }  // namespace engine

@@ -1,28 +1,40 @@
 #pragma once
+#include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
+#include "platform/SaveFile.h"
+#include "platform/StoreValue.h"
 
 namespace engine {
 
-// The persistent settings store: integer, float and string values by key, in one SQLite table
-// `prefs(key, type, value)`. Every write is its own committed transaction.
+// The persistent settings store: integer, float and string values by key, kept in memory and
+// mirrored in one SQLite table `prefs(key, type, value)`. Each write is committed at once, in
+// its own transaction, unless it is part of a `Transaction`, whose writes commit together.
+//
+// A write that cannot reach the file (read-only, locked by another program, disk full) keeps
+// its value in memory, where the game goes on reading it; the store tries again at the next
+// write, on a timer from `Update` and on `SaveNow` at quit, each time waiting only a few
+// milliseconds for a lock, and writes everything pending once the file takes it. `fault` says
+// why progress is not being saved while that lasts.
 class Store {
  public:
-  using Value = std::variant<int, float, std::string>;
+  using Value = StoreValue;
   struct Entry {
     std::string key;
     Value value;
   };
 
-  // Opens (or creates) the save file. A file that is not a database is moved aside and a new
-  // one is started; a folder that cannot be created or written throws std::runtime_error.
+  // Opens (or creates) the save file. Only a file that SQLite finds damaged is moved aside,
+  // and the rows it still gives up are kept; any other fault leaves the file as it is. A
+  // folder that cannot be created, or written when there is no save file yet, throws
+  // std::runtime_error.
   static std::unique_ptr<Store> OpenFile(const std::string& path);
   static std::unique_ptr<Store> OpenMemory();
+  // Makes a last attempt to write what is pending.
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -36,22 +48,66 @@ class Store {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes are committed as they happen; kept for callers that expect it.
-  void Save() {}
+  // Tries to write what is pending at once; true when nothing is left unsaved.
+  bool Save() { return SaveNow(kWriteWaitMilliseconds); }
 
   std::optional<Value> Get(const std::string& key) const;
   std::vector<Entry> All() const;
   const std::string& path() const { return path_; }
 
- private:
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  Store(sqlite3* db, std::string path);
-  void Put(const std::string& key, const char* type, const Value& value);
+  // The writes of one player action: made while one of these lives, they commit as one when
+  // the outermost ends, so a kill at any moment leaves the file as it was before the action or
+  // after it. Nests.
+  class Transaction {
+   public:
+    explicit Transaction(Store& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
 
-  std::unique_ptr<sqlite3, DbCloser> db_;
-  std::string path_;
+   private:
+    Store& store_;
+  };
+
+  // Retries pending writes when the retry timer is due; free when everything is saved.
+  void Update();
+  // Tries to write everything pending, waiting at most `waitMilliseconds` for a lock.
+  bool SaveNow(int waitMilliseconds);
+
+  // Why progress is not reaching the file right now (None while all is saved).
+  SaveFault fault() const { return fault_; }
+  // Whether some change has not reached the file yet.
+  bool unsaved() const { return clearPending_ || !pending_.empty(); }
+  // The fault in a few words for the player.
+  std::string faultText() const;
+
+  // How long a write may wait for another program's lock: short, since it runs inside a frame.
+  static constexpr int kWriteWaitMilliseconds = 2;
+  // Start-up and quit run outside play, so they wait longer.
+  static constexpr int kOpenWaitMilliseconds = 1000;
+  static constexpr int kQuitWaitMilliseconds = 1500;
+  static constexpr std::chrono::milliseconds kRetryInterval{1000};
+
+ private:
+  Store(std::string path, std::map<std::string, Value> values);
+  void Put(const std::string& key, std::optional<Value> value);
+  void Changed();
+  bool Reopen(int waitMilliseconds);
+  void Failed(SaveFault fault, const std::string& detail);
+  void Recovered();
+
+  std::string path_;  // empty: memory only, by design
+  std::unique_ptr<SaveFile> file_;
+  std::map<std::string, Value> values_;
+  std::map<std::string, std::optional<Value>> pending_;
+  bool clearPending_ = false;
+  // The file was there but could not be read: writing this run's values over it could only
+  // lose what it holds, so they stay in memory.
+  bool keepOffFile_ = false;
+  int transactionDepth_ = 0;
+  SaveFault fault_ = SaveFault::None;
+  std::string faultDetail_;
+  std::chrono::steady_clock::time_point nextRetry_{};
 };
 
 // The engine's store in the spelling game code uses.
@@ -66,7 +122,16 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  static void Save() {}
+  static void Save();
+
+  // One player action's writes, committed as one (see Store::Transaction).
+  class Transaction {
+   public:
+    Transaction();
+
+   private:
+    Store::Transaction inner_;
+  };
 };
 
 }  // namespace engine

@@ -41,11 +41,20 @@ int AudioDevice::Play(AudioSource& source, const AudioClipPtr& clip, float volum
   const float pitch = std::isfinite(source.pitch) ? std::clamp(source.pitch, 0.1f, 3.0f) : 1.0f;
   const bool loop = !oneShot && source.loop;
   const float heard = Heard(source, volumeScale);
-  played_.push_back({clip->name(), source.name(), oneShot, heard, pitch, loop});
+  if (recordLimit_ > 0) {
+    if (played_.size() >= recordLimit_) played_.erase(played_.begin());
+    played_.push_back({clip->name(), source.name(), oneShot, heard, pitch, loop});
+  }
   const int id = output_->Start(clip, heard, pitch, loop);
   if (id <= 0) return 0;
   voices_.push_back({id, Ref<AudioSource>(source), volumeScale, heard});
   return id;
+}
+
+void AudioDevice::RecordPlayed(size_t limit) {
+  recordLimit_ = limit;
+  if (played_.size() > limit)
+    played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(limit));
 }
 
 void AudioDevice::Stop(int voice) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace engine {
 class Engine;
 class AudioSource;
 
-// One sound that was started, as tests and the state dump read it.
+// One sound that was started, as tests read it.
 struct PlayedSound {
   std::string clip;    // the clip's name
   std::string source;  // name of the object whose audio source played it
@@ -23,8 +24,9 @@ struct PlayedSound {
 };
 
 // The engine's sound output. Audio sources start and stop voices here; each frame the device drops
-// voices that ended and keeps the volume of the rest in line with their source. Every start is
-// recorded, with sound or without.
+// voices that ended and keeps the volume of the rest in line with their source. A device asked to
+// record remembers the latest starts, with sound or without; one that is not remembers nothing,
+// so a long run does not grow.
 class AudioDevice {
  public:
   // Null while no device is installed for the running engine; sources then stay silent.
@@ -47,6 +49,9 @@ class AudioDevice {
   // Voices of `source` still sounding, its own clip and one-shots together.
   int PlayingCount(const AudioSource& source) const;
 
+  // From now on remembers the last `limit` starts (0: none, and forgets the record).
+  void RecordPlayed(size_t limit = 256);
+  // The remembered starts, oldest first.
   const std::vector<PlayedSound>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
@@ -67,6 +72,7 @@ class AudioDevice {
   std::unique_ptr<AudioOutput> output_;
   std::vector<Voice> voices_;
   std::vector<PlayedSound> played_;
+  size_t recordLimit_ = 0;
 };
 
 // Installs the engine's audio device and returns it. Headless, it opens nothing. Otherwise it

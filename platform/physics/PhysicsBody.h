@@ -78,6 +78,13 @@ struct Body {
   Quaternion rotation{1, 0, 0, 0};
   Vector3 scale{1};
   Vector3 preVelocity{0};  // at the start of the last step, for relative velocities
+  // Kinematic or fixed, moved by code since the last step: the pose it travels from over the
+  // step's substeps, and the pose it ends at.
+  btTransform sweepFrom = btTransform::getIdentity();
+  btTransform sweepTo = btTransform::getIdentity();
+  // Dynamic: the force and torque gathered for this step, applied again in every substep.
+  Vector3 stepForce{0};
+  Vector3 stepTorque{0};
   bool inWorld = false;
   bool fresh = true;       // not stepped yet: placed, never swept
   bool dirty = true;       // shape or flags must be (re)built

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Transform.h"
@@ -12,9 +13,29 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 namespace {
+
+// Farthest a solid part moved by code may travel in one substep. A wall that jumps into a ball by
+// more than the ball's radius and half its own thickness lands with the ball's centre past its
+// middle, and the contact then pushes the ball out of the far side: the game's smallest ball has
+// a radius of 0.18 m, its thinnest walls are 0.22 m, and a shake jumps up to 0.4 m a step.
+constexpr float kSweepStep = 0.05f;
+// Substeps of a step at most, whatever moved: a part placed far away by code arrives in time.
+constexpr int kMaxSubsteps = 16;
+
 bool NonZero(const Vector3& v) {
   return v.x != 0 || v.y != 0 || v.z != 0;
 }
+
+// How far any point of the body's shape travels from one pose to the other.
+float Travel(const btRigidBody& body, const btTransform& from, const btTransform& to) {
+  btVector3 centre;
+  btScalar radius = 0;
+  body.getCollisionShape()->getBoundingSphere(centre, radius);
+  const float reach = centre.length() + radius;
+  const float turn = from.getRotation().angleShortestPath(to.getRotation());
+  return (to.getOrigin() - from.getOrigin()).length() + turn * reach;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
@@ -40,6 +61,8 @@ void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
     bt.setAngularVelocity(bt.getAngularVelocity() + ToBt(r.spinChange_) * bt.getAngularFactor());
     wake = true;
   }
+  b.stepForce = r.force_;
+  b.stepTorque = r.torque_;
   r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.spinChange_ = Vector3(0);
   if (wake) bt.activate(true);
   switch (r.sleepRequest_) {
@@ -57,7 +80,9 @@ void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
   r.sleepRequest_ = Rigidbody::SleepRequest::None;
 }
 
-void PhysicsWorld::Impl::PreStep(float dt) {
+int PhysicsWorld::Impl::PreStep(float dt) {
+  swept.clear();
+  float farthest = 0;
   for (auto& bp : bodies) {
     Body& b = *bp;
     Transform& t = *b.transform;
@@ -83,8 +108,15 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         b.bt->setCenterOfMassTransform(pose);
       } else {
         // Moved by code, a tween or a shake: Bullet gives the body the velocity that takes it
-        // from its old pose to this one over the step, so it pushes what it moves into.
-        if (!b.fresh && dt > 0) b.preVelocity = (p - b.position) / dt;
+        // from its old pose to this one over the step, so it pushes what it moves into. It
+        // travels there in substeps, so a wall that jumps never lands beyond a ball it meets.
+        if (!b.fresh && dt > 0) {
+          b.preVelocity = (p - b.position) / dt;
+          b.sweepFrom = b.bt->getWorldTransform();
+          b.sweepTo = pose;
+          swept.push_back(&b);
+          if (!b.trigger) farthest = std::max(farthest, Travel(*b.bt, b.sweepFrom, pose));
+        }
         b.bt->setWorldTransform(pose);
         if (b.fresh) b.bt->setInterpolationWorldTransform(pose);
       }
@@ -94,6 +126,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
       b.rotation = q;
       b.fresh = false;
     }
+    b.stepForce = b.stepTorque = Vector3(0);
     if (b.kind == BodyKind::Dynamic && r) {
       ApplyRigidbody(b, *r);
       b.preVelocity = FromBt(b.bt->getLinearVelocity());
@@ -103,13 +136,38 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     }
     b.wasActive = b.bt->isActive();
   }
+  const int substeps = static_cast<int>(std::ceil(farthest / kSweepStep));
+  return std::clamp(substeps, 1, kMaxSubsteps);
+}
+
+void PhysicsWorld::Impl::Substep(int index, int count) {
+  const float done = static_cast<float>(index) / static_cast<float>(count);
+  for (Body* b : swept) {
+    btTransform pose;
+    pose.setOrigin(b->sweepFrom.getOrigin().lerp(b->sweepTo.getOrigin(), done));
+    pose.setRotation(b->sweepFrom.getRotation().slerp(b->sweepTo.getRotation(), done));
+    b->bt->setWorldTransform(pose);
+    b->bt->activate(true);
+  }
+  if (index == 1) return;
+  // Bullet clears the forces after each of its steps; a force acts over the whole step.
+  for (auto& bp : bodies) {
+    Body& b = *bp;
+    if (b.kind != BodyKind::Dynamic) continue;
+    if (NonZero(b.stepForce)) b.bt->applyCentralForce(ToBt(b.stepForce));
+    if (NonZero(b.stepTorque)) b.bt->applyTorque(ToBt(b.stepTorque));
+  }
+}
+
+void PhysicsWorld::Impl::NoteSleepers() {
+  for (auto& bp : bodies) bp->slept = !bp->wasActive && !bp->bt->isActive();
 }
 
 void PhysicsWorld::Impl::PostStep() {
+  NoteSleepers();
   for (auto& bp : bodies) {
     Body& b = *bp;
     btRigidBody& bt = *b.bt;
-    b.slept = !b.wasActive && !bt.isActive();
     if (b.kind != BodyKind::Dynamic) {
       // A part that held still this step sleeps (its velocity is zero by now), so it neither
       // keeps the balls resting on it awake nor costs anything until it moves again.
@@ -143,10 +201,27 @@ void PhysicsWorld::Impl::PostStep() {
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   m.Flush();
-  m.PreStep(dt);
-  m.world->stepSimulation(dt, 0, dt);
-  m.PostStep();
+  const int substeps = m.PreStep(dt);
   m.events.clear();
+  const float slice = dt / static_cast<float>(substeps);
+  // Bullet closes a part of each overlap per step; in substeps it must close that part per whole
+  // step, or balls pressed together are driven apart several times as hard.
+  btContactSolverInfo& info = m.world->getSolverInfo();
+  const btScalar erp = info.m_erp, erp2 = info.m_erp2;
+  info.m_erp = erp / static_cast<btScalar>(substeps);
+  info.m_erp2 = erp2 / static_cast<btScalar>(substeps);
+  for (int i = 1; i <= substeps; ++i) {
+    if (substeps > 1) m.Substep(i, substeps);
+    m.world->stepSimulation(slice, 0, slice);
+    if (i < substeps) {
+      // A ball that a swept wall bats away touches it within the step, not at its end.
+      m.NoteSleepers();
+      m.contacts.Collect(*m.dispatcher, m.events);
+    }
+  }
+  info.m_erp = erp;
+  info.m_erp2 = erp2;
+  m.PostStep();
   m.contacts.Collect(*m.dispatcher, m.events);
   if (m.events.empty()) return;
   // Callbacks may add, remove or change bodies: those changes wait for the next step, and the

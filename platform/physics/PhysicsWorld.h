@@ -17,7 +17,8 @@ struct RaycastHit;
 //  1. colliders and bodies enabled, disabled or changed since the last step are (re)built;
 //  2. transforms moved by code, tweens or animations are read: dynamic bodies are placed there
 //     (keeping their velocity), kinematic bodies and fixed colliders travel there, pushing what
-//     they meet; gathered forces are applied;
+//     they meet (in substeps when they travel far, so they never jump over a ball); gathered
+//     forces are applied;
 //  3. Bullet steps; dynamic bodies write their pose back to their transforms;
 //  4. contacts and trigger overlaps that began are delivered to both objects' components.
 class PhysicsWorld {

@@ -16,7 +16,14 @@ struct PhysicsWorld::Impl {
 
   // Applies pending additions, removals and rebuilds.
   void Flush();
-  void PreStep(float dt);
+  // Returns how many substeps the step takes: one, unless a solid part moved by code travels so
+  // far that it could jump over a ball.
+  int PreStep(float dt);
+  // Puts the swept parts at `index` / `count` of their way; from the second substep on, applies
+  // the step's forces again.
+  void Substep(int index, int count);
+  // Marks the bodies that slept through the step so far.
+  void NoteSleepers();
   void PostStep();
 
   physics_detail::Body& NewBody(physics_detail::BodyKind kind);
@@ -39,6 +46,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
+  std::vector<physics_detail::Body*> swept;  // moved by code before this step, in body order
   std::vector<Ref<Rigidbody>> addedRigidbodies;
   std::vector<Ref<Collider>> addedColliders;
   bool dirty = false;

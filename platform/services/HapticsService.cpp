@@ -16,7 +16,15 @@ HapticsService& HapticsService::Current() {
 
 void HapticsService::Play(HapticKind kind) {
   if (static_cast<size_t>(kind) >= EnumNames<HapticKind>::names.size()) return;
+  if (recordLimit_ == 0) return;
+  if (played_.size() >= recordLimit_) played_.erase(played_.begin());
   played_.push_back(kind);
+}
+
+void HapticsService::RecordPlayed(size_t limit) {
+  recordLimit_ = limit;
+  if (played_.size() > limit)
+    played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(limit));
 }
 
 int HapticsService::Count(HapticKind kind) const {

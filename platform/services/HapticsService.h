@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -23,9 +24,10 @@ struct EnumNames<HapticKind> {
                                     "LightImpact", "MediumImpact", "HeavyImpact"};
 };
 
-// The haptics library. Desktops have no haptic motor, so each requested haptic is recorded and
-// nothing is felt; it deliberately never stands in with a plain vibration or a gamepad rumble,
-// which would feel nothing like the tap the game asks for.
+// The haptics library. Desktops have no haptic motor, so nothing is felt; a service asked to
+// record remembers the latest requests (tests read them), one that is not remembers nothing. It
+// deliberately never stands in with a plain vibration or a gamepad rumble, which would feel
+// nothing like the tap the game asks for.
 class HapticsService {
  public:
   // The service of the running engine (a fresh one for every engine), or of the process when no
@@ -37,13 +39,16 @@ class HapticsService {
   // Plays one haptic of `kind`.
   void Play(HapticKind kind);
 
-  // Every haptic requested so far, in order.
+  // From now on remembers the last `limit` requests (0: none, and forgets the record).
+  void RecordPlayed(size_t limit = 256);
+  // The remembered requests, oldest first.
   const std::vector<HapticKind>& played() const { return played_; }
   int Count(HapticKind kind) const;
   void Clear() { played_.clear(); }
 
  private:
   std::vector<HapticKind> played_;
+  size_t recordLimit_ = 0;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ using AudioDeviceTest = AudioWorld;
 
 TEST_F(AudioDeviceTest, HeadlessPlaysEverythingWithoutOpeningAudio) {
   AudioDevice& device = InstallAudio(*engine, true);
+  device.RecordPlayed();
   EXPECT_TRUE(device.silent());
   auto& source = Make("Sounds").AddComponent<AudioSource>();
   source.clip = AudioClip::Load("Win");
@@ -43,6 +44,7 @@ TEST_F(AudioDeviceTest, HeadlessPlaysEverythingWithoutOpeningAudio) {
 
 TEST_F(AudioDeviceTest, InstallingTwiceKeepsTheFirstDeviceAndItsRecord) {
   AudioDevice& first = InstallAudio(*engine, true);
+  first.RecordPlayed();
   auto& source = Make("Sounds").AddComponent<AudioSource>();
   source.PlayOneShot(AudioClip::Load("Spawn"));
   EXPECT_EQ(&InstallAudio(*engine, true), &first);
@@ -50,17 +52,43 @@ TEST_F(AudioDeviceTest, InstallingTwiceKeepsTheFirstDeviceAndItsRecord) {
 }
 
 TEST_F(AudioDeviceTest, EachEngineGetsAFreshDevice) {
-  InstallAudio(*engine, true);
+  InstallAudio(*engine, true).RecordPlayed();
   Make("Sounds").AddComponent<AudioSource>().PlayOneShot(AudioClip::Load("Spawn"));
   Boot(Options());
   EXPECT_EQ(AudioDevice::Current(), nullptr);
   EXPECT_TRUE(InstallAudio(*engine, true).played().empty());
 }
 
+// The game plays clips for as long as it runs: the device remembers none unless a test asks, and
+// then only the latest ones.
+TEST_F(AudioDeviceTest, RemembersOnlyTheLatestStartsAndOnlyWhenAsked) {
+  AudioDevice& device = InstallAudio(*engine, true);
+  auto& source = Make("Sounds").AddComponent<AudioSource>();
+  const auto spawn = AudioClip::Load("Spawn");
+  const auto win = AudioClip::Load("Win");
+  for (int i = 0; i < 1000; ++i) source.PlayOneShot(spawn);
+  EXPECT_TRUE(device.played().empty());
+
+  device.RecordPlayed(3);
+  for (int i = 0; i < 1000; ++i) source.PlayOneShot(spawn);
+  source.PlayOneShot(win);
+  ASSERT_EQ(device.played().size(), 3u);
+  EXPECT_EQ(device.played()[0].clip, "Spawn");
+  EXPECT_EQ(device.played()[2].clip, "Win");
+
+  device.RecordPlayed(1);
+  ASSERT_EQ(device.played().size(), 1u);
+  EXPECT_EQ(device.played()[0].clip, "Win");
+  device.RecordPlayed(0);
+  source.PlayOneShot(spawn);
+  EXPECT_TRUE(device.played().empty());
+}
+
 TEST_F(AudioDeviceTest, ANoSoundDeviceRunIsSilentAndSaysSo) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioDevice& device = InstallAudio(*engine, false);
   unsetenv("SDL_AUDIODRIVER");
+  device.RecordPlayed();
   EXPECT_TRUE(device.silent());
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "the game runs without sound"));
   EXPECT_FALSE(AudioOpen());

@@ -20,6 +20,7 @@ class HeadlessSourceTest : public AudioWorld {
   void SetUp() override {
     AudioWorld::SetUp();
     device = &engine::InstallAudio(*engine, true);
+    device->RecordPlayed();
     source = &Make("Sounds").AddComponent<AudioSource>();
     source->clip = AudioClip::Load("Win");  // 0.92 s
   }
@@ -158,6 +159,7 @@ class SourceVolumeTest : public AudioWorld {
     auto fake = std::make_unique<FakeOutput>();
     output = fake.get();
     device = &engine::InstallAudio(*engine, std::move(fake));
+    device->RecordPlayed();
     source = &Make("Sounds").AddComponent<AudioSource>();
     source->clip = AudioClip::Load("Win");
   }

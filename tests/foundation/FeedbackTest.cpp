@@ -165,6 +165,7 @@ class HapticTest : public testing_support::TestWorld {
   void SetUp() override {
     TestWorld::SetUp();
     HapticManager::isDisabled = false;
+    engine::HapticsService::Current().RecordPlayed();
   }
   void TearDown() override {
     HapticManager::isDisabled = false;

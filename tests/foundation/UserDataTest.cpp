@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -6,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -322,10 +325,42 @@ TEST_F(UserDataTest, VisibleCurrencyTellsListenersWhetherToShowItAtOnce) {
   EXPECT_EQ(store().GetString("CurrencyKey"), "60");
 }
 
+// A plain second connection to the save file: it sees only what has been committed.
+class CommittedRows {
+ public:
+  explicit CommittedRows(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~CommittedRows() { sqlite3_close(db_); }
+  CommittedRows(const CommittedRows&) = delete;
+  CommittedRows& operator=(const CommittedRows&) = delete;
+  std::string GetString(const std::string& key) { return Read(key).value_or(""); }
+  int GetInt(const std::string& key, int fallback) {
+    const auto text = Read(key);
+    return text ? std::stoi(*text) : fallback;
+  }
+  void SetInt(const std::string& key, int value) {
+    const std::string sql =
+        "UPDATE prefs SET value = " + std::to_string(value) + " WHERE key = '" + key + "';";
+    ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+
+ private:
+  std::optional<std::string> Read(const std::string& key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::optional<std::string> out;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+  sqlite3* db_ = nullptr;
+};
+
 TEST_F(UserDataTest, EverySetterHasCommittedToTheSaveFileWhenItReturns) {
   UserDataManager& data = StartWithDefault(0);
-  // A second connection sees only what has been committed.
-  auto reader = engine::Store::OpenFile(SavePath());
+  auto reader = std::make_unique<CommittedRows>(SavePath());
 
   data.SetCurrency(42);
   EXPECT_EQ(reader->GetString("CurrencyKey"), "42");

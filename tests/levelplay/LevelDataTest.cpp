@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -334,45 +335,24 @@ TEST_F(ShippedContentTest, BallColoursStandApartFromEveryBackgroundAndFromEachOt
   }
 }
 
-// Balls' area over the rectangle the line spans above the floor: a rough load.
-float Load(const LevelTable& table, engine::AssetDatabase& assets) {
-  float area = 0;
-  for (const auto& item : table.listBallItems) {
-    const float r = assets.GetTemplate(item.ball.name())->json().value("scale", 1.0f) * 0.5f;
-    area += item.amount * 3.14159f * r * r;
-  }
-  return area / (table.lineData.Size * table.lineData.Position);
-}
-
-TEST_F(ShippedContentTest, TheListsUseEveryPodAndTheStartListGrowsHarder) {
+// How hard each level plays is measured by the level checker (tools/levelcheck), which plays
+// them; here only what the lists are made of.
+TEST_F(ShippedContentTest, TheListsUseEveryPodAndTheFirstLevelTeachesOneKind) {
   StartGame();
   const SpawnLevelTable& start = *Creator()->StartList();
   const SpawnLevelTable& loop = *Creator()->LoopList();
   ASSERT_GE(start.GetLevelCount(), 20);
   ASSERT_GE(loop.GetLevelCount(), 30);
 
-  const std::set<std::string> pods = {"pods/Cup",    "pods/Bowl",    "pods/Funnel", "pods/Steps",
-                                      "pods/Pillar", "pods/Shelves", "pods/Tube",   "pods/Tilted"};
-  std::set<std::string> inStart, inLoop;
-  for (int i = 0; i < start.GetLevelCount(); ++i)
-    inStart.insert(start.GetLevelTable(i)->pod.name());
-  for (int i = 0; i < loop.GetLevelCount(); ++i) inLoop.insert(loop.GetLevelTable(i)->pod.name());
-  EXPECT_EQ(inLoop, pods);
-  EXPECT_EQ(inStart, pods);
-
-  // Each run of five start levels is, on the whole, harder than the one before it, and the
-  // loop levels are as hard as the end of the start list.
-  std::vector<float> blocks;
-  for (int i = 0; i + 5 <= start.GetLevelCount(); i += 5) {
-    float sum = 0;
-    for (int k = i; k < i + 5; ++k) sum += Load(*start.GetLevelTable(k), engine->assets());
-    blocks.push_back(sum / 5);
+  std::set<std::string> pods;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/templates/pods")) {
+    pods.insert("pods/" + entry.path().stem().string());
   }
-  for (size_t b = 1; b < blocks.size(); ++b) EXPECT_GT(blocks[b], blocks[b - 1]) << "block " << b;
-  float loopLoad = 0;
-  for (int i = 0; i < loop.GetLevelCount(); ++i)
-    loopLoad += Load(*loop.GetLevelTable(i), engine->assets());
-  EXPECT_GE(loopLoad / static_cast<float>(loop.GetLevelCount()), blocks.back() * 0.9f);
+  std::set<std::string> used;
+  for (int i = 0; i < start.GetLevelCount(); ++i) used.insert(start.GetLevelTable(i)->pod.name());
+  for (int i = 0; i < loop.GetLevelCount(); ++i) used.insert(loop.GetLevelTable(i)->pod.name());
+  EXPECT_EQ(used, pods) << "every pod is played, and only pods that exist";
   EXPECT_EQ(start.GetLevelTable(0)->GetBallItemsNumber(), 1) << "the first level teaches one kind";
 }
 

@@ -48,11 +48,11 @@ TEST_F(PodTest, InitPlacesTheCamerasAndWidensItsOwn) {
   Pod& pod = MakeAndInit("pods/Shelves");
   const engine::Camera& own = *pod.PodCamera();
   EXPECT_FLOAT_EQ(own.fieldOfView(), 100);
-  EXPECT_FLOAT_EQ(pod.DefaultFov(), 52);
+  EXPECT_FLOAT_EQ(pod.DefaultFov(), 59);
   for (engine::Camera* camera : {engine::Camera::main(), &BoomCamera()}) {
     EXPECT_EQ(camera->transform().position(), own.transform().position());
     EXPECT_EQ(camera->transform().rotation(), own.transform().rotation());
-    EXPECT_FLOAT_EQ(camera->fieldOfView(), 52);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 59);
   }
 }
 
@@ -64,17 +64,18 @@ TEST_F(PodTest, TapToStartZoomsTheCameraIn) {
   Events::OnTapToStartAction();
   RunFor(0.4f);
   // Sine ease-out: halfway in time is sin(45 degrees) of the way in angle.
-  EXPECT_NEAR(own.fieldOfView(), 100 - 50 * std::sin(3.14159265f / 4), 1.0f);
+  const float authored = pod.DefaultFov();
+  EXPECT_NEAR(own.fieldOfView(), 100 - (100 - authored) * std::sin(3.14159265f / 4), 1.0f);
   EXPECT_EQ(moved, 0);
   RunFor(0.45f);
-  EXPECT_FLOAT_EQ(own.fieldOfView(), 50);
+  EXPECT_FLOAT_EQ(own.fieldOfView(), authored);
   EXPECT_EQ(moved, 1);
 
   Events::OnTapToStartAction();
   Step();
   EXPECT_GT(own.fieldOfView(), 95);
   RunFor(0.9f);
-  EXPECT_FLOAT_EQ(own.fieldOfView(), 50);
+  EXPECT_FLOAT_EQ(own.fieldOfView(), authored);
   EXPECT_EQ(moved, 2);
 }
 
@@ -86,7 +87,7 @@ TEST_F(PodTest, AHandedBackPodNoLongerZooms) {
   Events::OnTapToStartAction();
   RunFor(1);
   EXPECT_FLOAT_EQ(old.PodCamera()->fieldOfView(), 100);
-  EXPECT_FLOAT_EQ(current.PodCamera()->fieldOfView(), 52);
+  EXPECT_FLOAT_EQ(current.PodCamera()->fieldOfView(), current.DefaultFov());
   EXPECT_EQ(moved, 1);
 }
 

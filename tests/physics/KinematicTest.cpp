@@ -13,19 +13,21 @@ enum class Mover { FixedCollider, KinematicBody, ParentOfFixedCollider };
 
 class MovedParts : public PhysicsTest, public ::testing::WithParamInterface<Mover> {
  protected:
-  // A floor and its transform to move; the balls rest on it, asleep, before it moves.
-  engine::Transform& MakeFloor() {
+  // A box and the transform to move it by.
+  engine::Transform& MakeMoved(const std::string& name, Vector3 position, Vector3 size) {
     engine::GameObject* moved = nullptr;
     if (GetParam() == Mover::ParentOfFixedCollider) {
       moved = &Make("Pod");
-      Box("Floor", {0, -0.1f, 0}, {6, 0.2f, 2}, &moved->transform());
+      Box(name, position, size, &moved->transform());
     } else {
-      moved = &Box("Floor", {0, -0.1f, 0}, {6, 0.2f, 2});
+      moved = &Box(name, position, size);
       if (GetParam() == Mover::KinematicBody)
         moved->AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     }
     return moved->transform();
   }
+  // A floor and its transform to move; the balls rest on it, asleep, before it moves.
+  engine::Transform& MakeFloor() { return MakeMoved("Floor", {0, -0.1f, 0}, {6, 0.2f, 2}); }
 };
 
 // A part moved by its transform, as a shake moves the pod, carries the balls resting on it:
@@ -69,6 +71,23 @@ TEST_P(MovedParts, WallPushesBalls) {
   }
   Steps(5);
   EXPECT_GT(ball.position().x, -0.5f + 0.1f + 0.2f - 0.03f);
+}
+
+// A wall that jumps into a small ball in one step, as far as a shake moves a pod, pushes the ball
+// away; a wall that landed with the ball's centre past its middle would push it out behind it.
+TEST_P(MovedParts, WallThatJumpsIntoABallPushesIt) {
+  constexpr float kWall = 0.22f, kRadius = 0.18f;
+  for (const float jump : {0.2f, 0.3f, 0.4f}) {
+    SCOPED_TRACE(jump);
+    SetUp();
+    Box("Floor", {0, -0.1f, 0}, {6, 0.2f, 2});
+    engine::Transform& wall = MakeMoved("Wall", {-1, 0.5f, 0}, {kWall, 1, 2});
+    engine::Rigidbody& ball = Body(Ball("Ball", {-1 + kWall / 2 + kRadius, kRadius, 0}, kRadius));
+    Steps(50);
+    wall.SetPosition(wall.position() + Vector3(jump, 0, 0));
+    Steps(30);
+    EXPECT_GT(ball.position().x, -1 + jump + kWall / 2 + kRadius - 0.02f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, MovedParts,

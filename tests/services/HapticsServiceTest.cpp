@@ -11,7 +11,13 @@ using engine::HapticKind;
 using engine::HapticsService;
 using ::testing::ElementsAre;
 
-using HapticsServiceTest = testing_support::TestWorld;
+class HapticsServiceTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    HapticsService::Current().RecordPlayed();
+  }
+};
 
 TEST_F(HapticsServiceTest, RecordsEveryRequestedKindInOrderAndPlaysNothing) {
   auto& haptics = HapticsService::Current();
@@ -44,6 +50,7 @@ TEST_F(HapticsServiceTest, EachRunStartsWithAnEmptyRecord) {
   HapticsService::Current().Play(HapticKind::Success);
   Boot();
   EXPECT_TRUE(HapticsService::Current().played().empty());
+  HapticsService::Current().RecordPlayed();
   HapticsService::Current().Play(HapticKind::Failure);
   EXPECT_THAT(HapticsService::Current().played(), ElementsAre(HapticKind::Failure));
 }
@@ -68,6 +75,19 @@ TEST_F(HapticsServiceTest, KindsAreNamedAsDataFilesSpellThem) {
   HapticKind read{};
   engine::ReadContext ctx;
   EXPECT_THROW(engine::ReadValue(engine::Json("None"), read, ctx), engine::DataError);
+}
+
+// Every tap of a spawner asks for a haptic: nothing is remembered unless a test asks, and then
+// only the latest requests.
+TEST_F(HapticsServiceTest, RemembersOnlyTheLatestRequestsAndOnlyWhenAsked) {
+  auto& haptics = HapticsService::Current();
+  haptics.RecordPlayed(0);
+  for (int i = 0; i < 1000; ++i) haptics.Play(HapticKind::LightImpact);
+  EXPECT_TRUE(haptics.played().empty());
+  haptics.RecordPlayed(2);
+  for (int i = 0; i < 1000; ++i) haptics.Play(HapticKind::LightImpact);
+  haptics.Play(HapticKind::Success);
+  EXPECT_THAT(haptics.played(), ElementsAre(HapticKind::LightImpact, HapticKind::Success));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class SoundTest : public testing_support::TestWorld {
     RegisterSoundTypes();
     engine::InstallUi(*engine);
     device = &engine::InstallAudio(*engine, true);
+    device->RecordPlayed();
   }
 
   SoundManager& MakeSoundManager() {

@@ -241,11 +241,12 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
   RectTransform& sheet =
       MakeRect("Sheet", c.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   GridLayoutGroup& grid = sheet.gameObject().AddComponent<GridLayoutGroup>();
-  grid.SetCellSize({200, 200});
+  // Five columns of 160 fill the 1080 width exactly and leave room for up to 50 sprites.
+  grid.SetCellSize({160, 160});
   grid.SetSpacing({40, 40});
   grid.SetPadding({60, 60, 60, 60});
   grid.SetConstraint(GridConstraint::FixedColumnCount);
-  grid.SetConstraintCount(4);
+  grid.SetConstraintCount(5);
   std::vector<Image*> images;
   for (size_t i = 0; i < names.size(); ++i) {
     Image& img = Make(names[i], &sheet.transform()).AddComponent<Image>();

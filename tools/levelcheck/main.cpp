@@ -1,134 +1,236 @@
-// Plays every level of both level lists with the bot, each on a fresh save whose
-// "CurrentLevel" picks it, and fails when the bot cannot win one within its attempts. A level
-// it cannot win is a content fault: the level needs mending, not this check.
-#include <fcntl.h>
-#include <sys/wait.h>
+// The level checker. It plays every level of both level lists headless, many games side by
+// side, and measures how hard each one is:
+//  - the patient player (one ball at a time, waiting for the pile to rest, the kind picked by
+//    a strategy) has to win it within three attempts; how far below the line its pile ends is
+//    the level's slack, in diameters of the level's largest ball;
+//  - the careless player (every ball in a random order as fast as the spawners take taps, no
+//    restart) plays it once per seed; the share of its runs that do not win is the level's
+//    difficulty.
+// It prints the table and fails when a level breaks the difficulty curve. A level that breaks
+// it is a content fault: the level needs mending, not this check.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "levelplay/LevelTable.h"
 #include "levelplay/RegisterGameTypes.h"
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Store.h"
-
-namespace fs = std::filesystem;
+#include "tools/levelcheck/Curve.h"
+#include "tools/levelcheck/JobPool.h"
+#include "tools/levelcheck/LevelRun.h"
 
 namespace {
 
-struct Job {
-  int level = 0;
-  std::string dir;
-  pid_t pid = -1;
-  int readFd = -1;
-  std::string output;
+struct Options {
+  std::string dataDir;
+  unsigned seeds = 20;
+  unsigned jobs = 0;
+  std::string levels;  // empty: all
+  bool curve = true;
+  // One game, for a child process.
+  int play = -1;
+  std::string player = "patient";
+  uint64_t seed = 1;
+  bool survey = false;
+  int strategy = -1;
 };
 
-int CountLevels(const std::string& dataDir, int& startCount) {
-  engine::EngineOptions options;
-  options.dataDir = dataDir;
-  engine::Engine e(options);
-  auto start = e.assets().LoadAsset<SpawnLevelTable>("levellists/Start");
-  auto loop = e.assets().LoadAsset<SpawnLevelTable>("levellists/Loop");
-  startCount = start->GetLevelCount();
-  return startCount + loop->GetLevelCount();
-}
-
-bool Launch(Job& job, const std::string& binary, const std::string& dataDir) {
-  fs::create_directories(job.dir);
-  engine::Store::OpenFile(job.dir + "/save.db")->SetInt("CurrentLevel", job.level);
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  job.pid = fork();
-  if (job.pid < 0) return false;
-  if (job.pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "1", "--seed", "1", "--data",
-          dataDir.c_str(), "--save-dir", job.dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+// Level numbers from "1,4-6,10": 1-based, in play order.
+bool ParseLevels(const std::string& text, int total, std::set<int>& out, std::string& error) {
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    int a = 0;
+    int b = 0;
+    char dash = 0;
+    std::stringstream p(part);
+    if (!(p >> a)) {
+      error = "'" + part + "' is not a level number";
+      return false;
+    }
+    b = a;
+    if (p >> dash && (dash != '-' || !(p >> b))) {
+      error = "'" + part + "' is not a level or a range of levels";
+      return false;
+    }
+    if (a < 1 || b > total || a > b) {
+      error = "'" + part + "' is outside levels 1 to " + std::to_string(total);
+      return false;
+    }
+    for (int l = a; l <= b; ++l) out.insert(l);
   }
-  close(fds[1]);
-  job.readFd = fds[0];
   return true;
 }
 
-int Collect(Job& job) {
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(job.readFd, buf, sizeof buf)) > 0)
-    job.output.append(buf, static_cast<size_t>(n));
-  close(job.readFd);
-  int status = 0;
-  waitpid(job.pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int PlayOne(const Options& o) {
+  try {
+    PlaySetup setup;
+    setup.kind = o.player == "careless" ? PlayerKind::Careless : PlayerKind::Patient;
+    setup.seed = o.seed;
+    setup.survey = o.survey;
+    setup.strategy = o.strategy;
+    const PlayResult r = PlayLevel(o.dataDir, o.play, setup);
+    std::printf("result %d %d %.4f %.2f %.4f %.4f\n", r.won ? 1 : 0, r.attempts, r.slack, r.seconds,
+                r.top, r.line);
+    return 0;
+  } catch (const std::exception& e) {
+    std::printf("levelcheck: level %d: %s\n", o.play + 1, e.what());
+    return 1;
+  }
+}
+
+bool ParseResult(const std::string& output, PlayResult& r) {
+  const size_t at = output.rfind("result ");
+  if (at == std::string::npos) return false;
+  int won = 0;
+  if (std::sscanf(output.c_str() + at, "result %d %d %f %lf", &won, &r.attempts, &r.slack,
+                  &r.seconds) != 4)
+    return false;
+  r.won = won != 0;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: levelcheck PODDROP-BINARY DATA-DIR [JOBS]\n");
-    return 2;
-  }
-  const std::string binary = argv[1];
-  const std::string dataDir = argv[2];
-  const unsigned jobs = argc > 3 ? static_cast<unsigned>(std::stoi(argv[3]))
-                                 : std::max(1u, std::thread::hardware_concurrency());
+  Options o;
+  CLI::App app{"Plays every level with a patient and a careless player and checks the curve"};
+  app.add_option("data", o.dataDir, "the game's data folder")->required();
+  app.add_option("--seeds", o.seeds, "careless runs per level (default 20)");
+  app.add_option("--jobs", o.jobs, "games run side by side (default: one per core)");
+  app.add_option("--levels", o.levels, "only these levels, e.g. 1,4-6 (1-based, in play order)");
+  app.add_flag("!--no-curve", o.curve, "print the table without enforcing the curve");
+  app.add_option("--play", o.play, "play this one level (0-based) and print its result")->group("");
+  app.add_option("--player", o.player, "patient or careless")->group("");
+  app.add_option("--seed", o.seed, "seed of that game")->group("");
+  app.add_flag("--survey", o.survey, "without the line, print where the pile ends")->group("");
+  app.add_option("--strategy", o.strategy, "the patient player's strategy (0-2)")->group("");
+  CLI11_PARSE(app, argc, argv);
+
   engine::Log::SetEcho(false);
   RegisterGameTypes();
-  int startCount = 0;
-  int total = 0;
+  if (o.play >= 0) return PlayOne(o);
+
+  std::vector<LevelStats> levels;
   try {
-    total = CountLevels(dataDir, startCount);
+    engine::EngineOptions options;
+    options.dataDir = o.dataDir;
+    engine::Engine e(options);
+    for (const char* list : {"levellists/Start", "levellists/Loop"}) {
+      auto table = e.assets().LoadAsset<SpawnLevelTable>(list);
+      for (int i = 0; i < table->GetLevelCount(); ++i) {
+        LevelStats s;
+        s.level = static_cast<int>(levels.size()) + 1;
+        s.loop = std::string(list) == "levellists/Loop";
+        s.entry = i + 1;
+        const LevelTable* t = table->GetLevelTable(i);
+        s.name = table->LevelTables[static_cast<size_t>(i)].path();
+        s.pod = t && t->pod ? t->pod.name() : "?";
+        levels.push_back(s);
+      }
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "levelcheck: %s\n", e.what());
     return 1;
   }
-  const fs::path root =
-      fs::temp_directory_path() / ("poddrop-levelcheck-" + std::to_string(getpid()));
-  std::vector<std::unique_ptr<Job>> running;
-  int next = 0;
-  int failures = 0;
-  auto reap = [&](Job& job) {
-    const int status = Collect(job);
-    const bool won = status == 0;
-    const char* list = job.level < startCount ? "start" : "loop";
-    const int entry = job.level < startCount ? job.level : job.level - startCount;
-    std::printf("%-5s %2d (level %3d): %s\n", list, entry + 1, job.level + 1,
-                won ? "won" : "NOT WON");
-    if (!won) {
-      ++failures;
-      std::printf("%s", job.output.c_str());
+
+  std::set<int> chosen;
+  if (!o.levels.empty()) {
+    std::string error;
+    if (!ParseLevels(o.levels, static_cast<int>(levels.size()), chosen, error)) {
+      std::fprintf(stderr, "levelcheck: --levels: %s\n", error.c_str());
+      return 2;
     }
-    std::fflush(stdout);
-    fs::remove_all(job.dir);
-  };
-  while (next < total || !running.empty()) {
-    while (next < total && running.size() < jobs) {
-      auto job = std::make_unique<Job>();
-      job->level = next++;
-      job->dir = (root / std::to_string(job->level)).string();
-      if (!Launch(*job, binary, dataDir)) {
-        std::fprintf(stderr, "levelcheck: cannot start %s\n", binary.c_str());
-        return 1;
-      }
-      running.push_back(std::move(job));
-    }
-    // Reap the oldest job; the others keep running meanwhile.
-    reap(*running.front());
-    running.erase(running.begin());
+  } else {
+    for (const LevelStats& s : levels) chosen.insert(s.level);
   }
-  fs::remove_all(root);
-  std::printf("%d passed, %d failed\n", total - failures, failures);
-  return failures == 0 ? 0 : 1;
+
+  // The patient games take longest; they go first so that the careless ones fill the gaps.
+  const std::string self = "/proc/self/exe";
+  std::vector<std::vector<std::string>> commands;
+  std::vector<std::pair<int, bool>> what;  // level index, careless
+  for (int l : chosen) {
+    commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player", "patient"});
+    what.emplace_back(l - 1, false);
+  }
+  for (unsigned seed = 1; seed <= o.seeds; ++seed) {
+    for (int l : chosen) {
+      commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player", "careless",
+                          "--seed", std::to_string(seed)});
+      what.emplace_back(l - 1, true);
+    }
+  }
+  // /proc/self/exe names this program only inside it; the children get its real path.
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) {
+    std::fprintf(stderr, "levelcheck: cannot find its own program file\n");
+    return 1;
+  }
+  exe[n] = 0;
+  for (auto& c : commands) c[0] = exe;
+
+  const unsigned jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+  int broken = 0;
+  const bool started = RunJobs(commands, jobs, [&](size_t i, int status, const std::string& out) {
+    LevelStats& s = levels[static_cast<size_t>(what[i].first)];
+    PlayResult r;
+    if (status != 0 || !ParseResult(out, r)) {
+      ++broken;
+      std::fprintf(stderr, "levelcheck: level %d, %s game: status %d\n%s", s.level,
+                   what[i].second ? "careless" : "patient", status, out.c_str());
+      if (!what[i].second) s.patientWon = false;
+      return;
+    }
+    if (what[i].second) {
+      ++s.carelessRuns;
+      s.carelessLosses += r.won ? 0 : 1;
+    } else {
+      s.patientWon = r.won;
+      s.patientAttempts = r.attempts;
+      s.slack = r.slack;
+      s.patientSeconds = r.seconds;
+    }
+  });
+  if (!started) {
+    std::fprintf(stderr, "levelcheck: cannot start its games\n");
+    return 1;
+  }
+
+  std::vector<LevelStats> measured;
+  bool wholeLoop = true;
+  for (const LevelStats& s : levels) {
+    if (chosen.count(s.level)) {
+      measured.push_back(s);
+    } else if (s.loop) {
+      wholeLoop = false;
+    }
+  }
+  std::printf("%s", FormatTable(measured).c_str());
+  const std::vector<std::string> faults =
+      o.curve ? CheckCurve(measured, wholeLoop) : std::vector<std::string>{};
+  if (o.curve && o.seeds < 20)
+    std::printf("the careless shares are not held to the curve: %u runs a level, 20 needed\n",
+                o.seeds);
+  for (const std::string& f : faults) std::printf("FAULT %s\n", f.c_str());
+  // One closing line in the plain form: a level passes when it keeps every rule of the curve.
+  std::set<int> faulty;
+  for (const LevelStats& s : measured) {
+    for (const std::string& f : faults) {
+      if (f.rfind("level " + std::to_string(s.level) + " ", 0) == 0) faulty.insert(s.level);
+    }
+  }
+  const int failed = static_cast<int>(faulty.size()) + (broken > 0 ? 1 : 0);
+  std::printf("%d passed, %d failed\n", static_cast<int>(measured.size() - faulty.size()), failed);
+  return faults.empty() && broken == 0 ? 0 : 1;
 }

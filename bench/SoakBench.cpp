@@ -1,0 +1,121 @@
+// Memory over a long session: the bot plays thousands of levels headless, as `poddrop --headless
+// --autoplay N` does, and the resident set size is read after every block of levels. A game that
+// keeps something per level for ever shows it here as steady growth; the figure to watch is the
+// median growth per level, which must be about zero.
+//
+// Timed: the whole session, once (one iteration); the time is a by-product, the counters are
+// the result. Before every reading the allocator hands freed pages back, so the size follows
+// what the game holds rather than what the allocator kept.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "levelplay/RegisterGameTypes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kBlock = 250;  // levels between two readings; the first block warms up
+// The bot gives up on a session that goes on this long per level, as the game's own run does.
+constexpr double kSecondsPerLevel = 300;
+
+// Resident set size in bytes, after the allocator has returned what it can.
+double ResidentBytes() {
+  malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A fresh save folder per session, removed afterwards: the game writes its progress there.
+struct SaveFolder {
+  SaveFolder() {
+    char name[] = "/tmp/poddrop-soak-XXXXXX";
+    if (mkdtemp(name)) path = name;
+  }
+  ~SaveFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+void BM_SoakLevels(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    SaveFolder save;
+    engine::Log::SetEcho(false);
+    RegisterGameTypes();
+    engine::EngineOptions options;
+    options.dataDir = POD_DATA_DIR;
+    options.headless = true;
+    options.seed = 1;
+    if (!save.path.empty()) options.savePath = save.path + "/save.db";
+    auto e = std::make_unique<engine::Engine>(options);
+    engine::InstallPhysics(*e);
+    engine::InstallUi(*e);
+    engine::InstallAudio(*e, true);
+    engine::InstallInput(*e, nullptr);
+    e->LoadScene("Boot");
+
+    Autoplay bot(levels, false);
+    const double atBoot = ResidentBytes();
+    std::vector<double> readings;  // after each block
+    int next = kBlock;
+    while (!e->quitRequested() && e->time() < kSecondsPerLevel * levels) {
+      bot.BeforeFrame(*e);
+      if (e->quitRequested()) break;
+      e->Frame(kFrame);
+      if (bot.played() >= next) {
+        readings.push_back(ResidentBytes());
+        std::printf("after %5d levels: %7.2f MB resident\n", bot.played(), readings.back() / 1e6);
+        std::fflush(stdout);
+        next += kBlock;
+      }
+    }
+    const double atEnd = ResidentBytes();
+    e.reset();
+
+    std::vector<double> perLevel;  // bytes per level in each block after the first
+    for (size_t i = 1; i < readings.size(); ++i)
+      perLevel.push_back((readings[i] - readings[i - 1]) / kBlock);
+    const double atStart = readings.empty() ? atBoot : readings.front();
+    const int after = readings.empty() ? 0 : bot.played() - kBlock;
+    state.counters["levels_played"] = bot.played();
+    state.counters["rss_boot_MB"] = atBoot / 1e6;
+    state.counters["rss_start_MB"] = atStart / 1e6;  // after the warm-up block
+    state.counters["rss_end_MB"] = atEnd / 1e6;
+    state.counters["growth_B_per_level_median"] = Median(perLevel);
+    state.counters["growth_B_per_level_start_to_end"] = after > 0 ? (atEnd - atStart) / after : 0;
+  }
+}
+BENCHMARK(BM_SoakLevels)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

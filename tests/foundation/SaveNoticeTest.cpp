@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/RegisterUserDataTypes.h"
+#include "foundation/SaveNotice.h"
+#include "platform/AssetDatabase.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's own banner, from its data, over a save path where a folder stands.
+class SaveNoticeTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    RegisterUserDataTypes();
+    dir_ = fs::temp_directory_path() / ("poddrop-notice-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "save.db");
+    engine::Log::SetEcho(false);
+    engine::EngineOptions o = Defaults();
+    o.dataDir = POD_TEST_DATA_DIR;
+    o.savePath = (dir_ / "save.db").string();
+    Boot(o);
+    engine::InstallUi(*engine);
+  }
+  void TearDown() override {
+    TestWorld::TearDown();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+TEST_F(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesOnceItIs) {
+  engine::GameObject& notice = engine->Instantiate(*engine->assets().GetTemplate("ui/SaveNotice"));
+  Step(2);
+  auto* banner = notice.GetComponent<SaveNotice>();
+  ASSERT_TRUE(banner && banner->Panel());
+  EXPECT_TRUE(banner->Panel()->activeInHierarchy());
+  auto* reason = engine->FindByPath("SaveNotice/Panel/Reason")->GetComponent<engine::Label>();
+  EXPECT_EQ(reason->text(), "\"save.db\" is a folder, not a save file.");
+
+  engine->store().SetInt("CurrentLevel", 4);
+  fs::remove_all(dir_ / "save.db");
+  // Frames alone bring the retry, and the banner goes with the fault.
+  const auto deadline = std::chrono::steady_clock::now() + 3 * engine::Store::kRetryInterval;
+  while (banner->Panel()->activeInHierarchy() && std::chrono::steady_clock::now() < deadline) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(banner->Panel()->activeInHierarchy());
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "save.db"));
+  EXPECT_FALSE(engine->store().unsaved());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "levelplay/Pod.h"
+#include "levelplay/RegisterGameTypes.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/levelplay/PlayWorld.h"
+
+namespace play_test {
+namespace {
+
+struct Screen {
+  const char* name;
+  int width;
+  int height;
+};
+
+// The phone shapes a pod has to fit: the classic 9:16 and the tall 9:19.5.
+constexpr Screen kScreens[] = {{"9:16", 540, 960}, {"9:19.5", 540, 1170}};
+
+// The floor's trigger, where a ball that has fallen out bursts, has its top at this height;
+// a falling ball meets it up to this far outside the pod's outermost wall.
+constexpr float kFloorTop = -1.0f;
+constexpr float kFallReach = 0.45f;
+
+std::vector<std::string> PodNames() {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/templates/pods"))
+    names.push_back("pods/" + entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PodFramingTest : public PlayWorld {
+ protected:
+  void SetUp() override {}
+
+  void Start(const Screen& screen) {
+    engine::EngineOptions options = Defaults();
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    options.dataDir = POD_TEST_DATA_DIR;
+    Boot(options);
+    RegisterGameTypes();
+    engine::InstallPhysics(*engine);
+    engine::InstallUi(*engine);
+    engine::InstallAudio(*engine, true);
+    engine::InstallInput(*engine, nullptr);
+    BuildScene();
+    engine->FindByPath("Canvas/GamePanel", true)->SetActive(true);
+    Step();
+  }
+
+  // The screen height (as a fraction, 0 at the bottom) between the ball panel's top and the
+  // HUD's bottom: what the player sees of the pod.
+  void PlayBand(float& bottom, float& top) const {
+    const float h = static_cast<float>(engine->screenHeight);
+    const auto panel =
+        Panel().gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const auto hud = engine->FindByPath("Canvas/GamePanel/Top")
+                         ->GetComponent<engine::RectTransform>()
+                         ->GetWorldCorners();
+    bottom = std::max(panel[0].y, panel[2].y) / h;
+    top = std::min(hud[0].y, hud[2].y) / h;
+  }
+};
+
+// Every pod, its rims and the strip below it where a fallen ball bursts are in the picture and
+// clear of the HUD and the ball panel, on a 9:16 and on a 9:19.5 screen, with the pod's
+// camera as the level plays (its authored view, after the zoom at the start).
+TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
+  for (const Screen& screen : kScreens) {
+    Start(screen);
+    float bottom = 0;
+    float top = 1;
+    PlayBand(bottom, top);
+    ASSERT_LT(bottom, top) << screen.name;
+    for (const std::string& name : PodNames()) {
+      SCOPED_TRACE(std::string(screen.name) + " " + name);
+      engine::GameObject& podObject = MakePod(name);
+      Pod& pod = *podObject.GetComponent<Pod>();
+      const engine::Camera& camera = *pod.PodCamera();
+      float outer = 0;
+      int parts = 0;
+      std::vector<engine::Vector3> points;
+      for (engine::MeshRenderer* r : podObject.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::Transform& t = r->transform();
+        ++parts;
+        for (float x : {-0.5f, 0.5f})
+          for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) points.push_back(t.TransformPoint({x, y, z}));
+      }
+      ASSERT_GT(parts, 3);
+      for (const auto& p : points) outer = std::max(outer, std::abs(p.x));
+      for (float side : {-1.0f, 1.0f}) {
+        points.push_back({side * (outer + kFallReach), kFloorTop, 0});
+        points.push_back({side * (outer + kFallReach), kFloorTop + 0.45f, 0});
+      }
+      for (const auto& p : points) {
+        const engine::Vector3 v = camera.WorldToViewportPoint(p);
+        EXPECT_GE(v.x, 0.02f) << "(" << p.x << ", " << p.y << ") off the left edge";
+        EXPECT_LE(v.x, 0.98f) << "(" << p.x << ", " << p.y << ") off the right edge";
+        EXPECT_GE(v.y, bottom) << "(" << p.x << ", " << p.y << ") under the ball panel";
+        EXPECT_LE(v.y, top) << "(" << p.x << ", " << p.y << ") under the HUD";
+      }
+      engine::DestroyImmediate(podObject);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace play_test

@@ -1,0 +1,46 @@
+#include "tools/levelcheck/LevelRun.h"
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// No level takes a player this long; a game still going then is lost.
+constexpr double kGameSeconds = 400;
+
+}  // namespace
+
+PlayResult PlayLevel(const std::string& dataDir, int level, const PlaySetup& setup) {
+  engine::EngineOptions options;
+  options.dataDir = dataDir;
+  options.headless = true;
+  options.seed = setup.seed;
+  engine::Engine e(options);
+  e.store().SetInt("CurrentLevel", level);
+  e.CheckData();
+  engine::InstallPhysics(e);
+  engine::InstallUi(e);
+  engine::InstallAudio(e, true);
+  engine::InstallInput(e, nullptr);
+  std::unique_ptr<CheckPlayer> player;
+  if (setup.kind == PlayerKind::Patient) {
+    auto patient = std::make_unique<PatientPlayer>();
+    patient->SetStrategy(setup.strategy);
+    player = std::move(patient);
+  } else {
+    player = std::make_unique<CarelessPlayer>(setup.seed);
+  }
+  player->SetSurvey(setup.survey);
+  e.LoadScene("Boot");
+  while (player->BeforeFrame(e) && e.time() < kGameSeconds && !e.quitRequested())
+    e.Frame(kFrameSeconds);
+  e.RunQuitHooks();
+  return player->result();
+}
