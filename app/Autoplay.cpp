@@ -12,6 +12,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/PopupChess.h"
+#include "rewards/PopupSkinUnlocked.h"
+#include "rewards/PopupWin.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr double kStuckSeconds = 6.0;
 constexpr int kMaxAttempts = 3;
 // How long the bot waits for a level to offer its start panel.
 constexpr double kStartTimeout = 15.0;
+// The bot's pace through the popups, as a player reads them.
+constexpr double kPopupPause = 0.6;
 
 bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
   auto* rect = o.GetComponent<engine::RectTransform>();
@@ -27,6 +32,12 @@ bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
   const auto c = rect->GetWorldCorners();
   out = (engine::Vector2(c[0]) + engine::Vector2(c[2])) * 0.5f;
   return true;
+}
+
+// A button the player can press now: shown, grown to full size and interactable.
+bool Pressable(const engine::Ref<engine::Button>& button) {
+  return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
+         button->transform().localScale().x >= 1;
 }
 
 }  // namespace
@@ -69,6 +80,42 @@ void Autoplay::Finish(engine::Engine& engine, bool won) {
   if (played_ >= levels_) engine.RequestQuit();
 }
 
+bool Autoplay::PassPopups(engine::Engine& engine) {
+  PopupChess* chest = engine.FindObjectOfType<PopupChess>();
+  PopupWin* win = engine.FindObjectOfType<PopupWin>();
+  PopupSkinUnlocked* offer = engine.FindObjectOfType<PopupSkinUnlocked>();
+  if (!chest && !win && !offer) return false;
+  const double now = engine.time();
+  if (now < nextAction_) return true;
+  nextAction_ = now + kPopupPause;
+  engine::Vector2 at;
+  if (chest) {
+    if (chest->KeyNumber() > 0) {
+      for (const auto& item : chest->ChessItems()) {
+        if (item && !item->IsOpen() && CentreOf(item->gameObject(), at)) {
+          TapObject(engine, at);
+          return true;
+        }
+      }
+    }
+    for (const auto* way : {&chest->endButton, &chest->closeButton}) {
+      if (Pressable(*way) && CentreOf((*way)->gameObject(), at)) {
+        TapObject(engine, at);
+        return true;
+      }
+    }
+    return true;
+  }
+  if (offer) {
+    if (Pressable(offer->closeButton) && CentreOf(offer->closeButton->gameObject(), at))
+      TapObject(engine, at);
+    return true;
+  }
+  if (Pressable(win->nextButton) && CentreOf(win->nextButton->gameObject(), at))
+    TapObject(engine, at);
+  return true;
+}
+
 bool Autoplay::NextDrop(engine::Engine& engine) {
   LevelManager* level = LevelManager::Instance();
   if (!level) return false;
@@ -100,6 +147,10 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   }
   switch (phase_) {
     case Phase::WaitForStart: {
+      if (PassPopups(engine)) {
+        phaseStart_ = now;
+        break;
+      }
       TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
       engine::Vector2 at;
       if (panel && CentreOf(panel->gameObject(), at)) {

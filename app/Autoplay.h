@@ -9,9 +9,9 @@ class Engine;
 }
 
 // A bot that plays levels through the same input path as a player: it taps the start panel,
-// taps the spawner buttons (largest balls first) and presses restart when a try is stuck. Each
-// level's outcome is printed as it ends (unless `printLevels` is false) and not kept, so a bot
-// may play for as long as it likes.
+// taps the spawner buttons (largest balls first), presses restart when a try is stuck, and goes
+// through the popups after a win. Each level's outcome is printed as it ends (unless
+// `printLevels` is false) and not kept, so a bot may play for as long as it likes.
 class Autoplay {
  public:
   explicit Autoplay(int levels, bool printLevels = true);
@@ -30,6 +30,9 @@ class Autoplay {
   void StartTry(engine::Engine& engine);
   void Finish(engine::Engine& engine, bool won);
   bool NextDrop(engine::Engine& engine);
+  // Leads through the popups after a win as a player would: the chests with their keys, then
+  // the way out, the next button, and a decline of a skin offer. True while a popup is open.
+  bool PassPopups(engine::Engine& engine);
 
   int levels_;
   bool printLevels_;

@@ -1,5 +1,7 @@
 #include "foundation/UserDataManager.h"
 
+#include <algorithm>
+
 #include "foundation/HapticManager.h"
 #include "platform/PerEngine.h"
 #include "platform/Store.h"
@@ -53,7 +55,12 @@ void UserDataManager::Init() {
   ZintGames::Obsolete::ZintUserDataManager::Init();
 
   chessProgress = engine::PlayerPrefs::GetInt(ChessProgressKey, 0);
-  currentLevel = engine::PlayerPrefs::GetInt(CurrentLevelKey, 0);
+  // A stored level is taken as it stands, but one near the ends of an int (an edited or damaged
+  // save) would overflow the "level + 1" that the labels, the level lists and the next win do;
+  // no player reaches a billion levels, so the extremes are held back to that.
+  constexpr int kLevelLimit = 1'000'000'000;
+  currentLevel =
+      std::clamp(engine::PlayerPrefs::GetInt(CurrentLevelKey, 0), -kLevelLimit, kLevelLimit);
 
   // Haptics stay off until the player turns them on; any stored value but 1 means off.
   const int haptic = engine::PlayerPrefs::GetInt(HapticKey, 0);

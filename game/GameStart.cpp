@@ -5,6 +5,7 @@
 #include "game/RegisterGameTypes.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OpeningOutput.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Services.h"
@@ -20,7 +21,12 @@ void PrepareGame(engine::Engine& engine, std::optional<engine::AdMode> adMode) {
 void InstallBackends(engine::Engine& engine, engine::Display* display) {
   engine::InstallPhysics(engine);
   engine::InstallUi(engine);
-  engine::InstallAudio(engine, display == nullptr);
+  // With a window, the sound card opens while the first frames are drawn.
+  if (display) {
+    engine::InstallAudioInBackground(engine);
+  } else {
+    engine::InstallAudio(engine, true);
+  }
   engine::InstallInput(engine, display);
 }
 

@@ -15,8 +15,8 @@ class Engine;
 //     layers wired for this engine, the services' settings read (a fault there is a DataError
 //     that stops the game before it runs) and the services installed, `adMode` overriding the
 //     ad network's mode;
-//   InstallBackends: physics, UI, audio (silent without a window), and input, which reads the
-//     window's pointer when there is one.
+//   InstallBackends: physics, UI, audio (silent without a window; with one, the sound card
+//     opens in the background) and input, which reads the window's pointer when there is one.
 // Scenes are loaded by the caller: the program boots its first scene, a test builds its own.
 void PrepareGame(engine::Engine& engine, std::optional<engine::AdMode> adMode = std::nullopt);
 void InstallBackends(engine::Engine& engine, engine::Display* display = nullptr);

@@ -4,8 +4,10 @@
 
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/BallType.h"
 #include "market/MarketManager.h"
 #include "platform/Engine.h"
+#include "rewards/PopupSkinUnlocked.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -25,6 +27,18 @@ void SwitchSoundOn() {
   if (sound) sound->isSoundOn = true;
 }
 
+// The controller hands over the offered skin; the popup keeps the market's own entry for it.
+void SetupSkinUnlockedPopup(ZintGames::Popup::PopupBase& popup, const BallType& type) {
+  auto* offer = dynamic_cast<PopupSkinUnlocked*>(&popup);
+  if (!offer) return;
+  offer->SetBallIcon(type.MarketIcon);
+  if (MarketManager* market = MarketManager::Instance()) {
+    for (const auto& entry : market->BallTypeMarketList()) {
+      if (entry && entry.get() == &type) offer->SetDetails(entry);
+    }
+  }
+}
+
 }  // namespace
 
 void WireGame(engine::Engine& engine) {
@@ -33,4 +47,5 @@ void WireGame(engine::Engine& engine) {
     throw std::logic_error("WireGame: the engine is not the running one");
   MarketManager::SetActiveBallPanelHook(ShowBallPanel);
   UserDataManager::SetSoundSwitchOn(SwitchSoundOn);
+  LevelManager::SetupSkinUnlockedPopup = SetupSkinUnlockedPopup;
 }

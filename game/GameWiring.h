@@ -8,7 +8,7 @@ class Engine;
 // something only a library above it can do, and this is where the hook is filled in. Each hook
 // is state of `engine` (one of its extension slots), so it goes with that engine.
 //   - the market hides and shows level play's ball spawner panel while it is open;
-//   - the player data switches the sound effects on when the stored setting is on.
-// The challenge catalogue (LevelManager::Challenges) and the skin-unlocked popup
-// (LevelManager::SetupSkinUnlockedPopup) are filled in here by the libraries that define them.
+//   - the player data switches the sound effects on when the stored setting is on;
+//   - level play fills the rewards' skin-unlocked popup with the skin it offers.
+// The challenge catalogue (LevelManager::Challenges) is filled in here when it joins.
 void WireGame(engine::Engine& engine);

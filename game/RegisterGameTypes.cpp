@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "rewards/RegisterRewardsTypes.h"
 #include "sound/RegisterSoundTypes.h"
 
 void RegisterGameTypes() {
@@ -24,4 +25,5 @@ void RegisterGameTypes() {
   RegisterAdsTypes();
   RegisterLevelTypes();
   RegisterPlayTypes();
+  RegisterRewardsTypes();
 }

@@ -34,14 +34,6 @@ std::vector<Ref<Component>> ComponentsOf(const GameObject& o) {
 }
 }  // namespace
 
-namespace engine_detail {
-size_t NextExtensionId() {
-  // Numbers types, as typeid does: it says what a type is, not what a run did.
-  static size_t next = 0;
-  return next++;
-}
-}  // namespace engine_detail
-
 Engine::Engine(EngineOptions options)
     : screenWidth(options.screenWidth),
       screenHeight(options.screenHeight),

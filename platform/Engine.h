@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentType.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -42,17 +43,6 @@ struct AsyncOperation {
 
 // One running game: its scenes, clock, timers, routines and backends. The game's static
 // accessors (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
-namespace engine_detail {
-size_t NextExtensionId();
-}
-
-// A small number of its own for each type kept in an engine's extension slots.
-template <class T>
-size_t ExtensionId() {
-  static const size_t id = engine_detail::NextExtensionId();
-  return id;
-}
-
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -82,16 +72,17 @@ class Engine {
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
 
   // State of this engine's run, a backend's or the game's (one per type): it lives as long as
-  // the engine and goes after the scenes and the shutdown hooks, the newest first.
+  // the engine and goes after the scenes and the shutdown hooks, the newest first. Found by the
+  // type's lookup number in one step: the UI, physics and the game's singletons ask every frame.
   template <class T>
   T* FindExtension() const {
-    const size_t id = ExtensionId<T>();
+    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
     return id < extensions_.size() ? static_cast<T*>(extensions_[id].get()) : nullptr;
   }
   template <class T>
   T& SetExtension(std::unique_ptr<T> ext) {
     T& ref = *ext;
-    const size_t id = ExtensionId<T>();
+    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
     if (id >= extensions_.size()) extensions_.resize(id + 1);
     if (!extensions_[id]) extensionOrder_.push_back(id);
     extensions_[id] = std::shared_ptr<void>(std::move(ext));
@@ -233,7 +224,7 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
-  // Indexed by ExtensionId, so finding a slot is one look-up; the order they were filled in.
+  // Indexed by the type's lookup number; and the order they were filled in.
   std::vector<std::shared_ptr<void>> extensions_;
   std::vector<size_t> extensionOrder_;
   std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed

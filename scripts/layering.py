@@ -21,9 +21,10 @@ LAYERS = [
                            "platform/ui", "platform/audio", "platform/input",
                            "platform/services"]),
     ("foundation", ["foundation"]),
-    ("market, sound, ads, rewards", ["market", "sound", "ads", "rewards"]),
+    ("market, sound, ads", ["market", "sound", "ads"]),
     ("level play", ["levelplay"]),
-    ("challenges", ["challenges"]),
+    # The win, chest and skin popups hand the next level back to the level controller.
+    ("rewards, challenges", ["rewards", "challenges"]),
     ("the top", ["game", "app"]),
     ("programs and tests", ["tools", "bench", "tests"]),
 ]

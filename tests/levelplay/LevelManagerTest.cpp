@@ -369,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, ChestDecisionTest,
 
 TEST_F(LevelManagerTest, WithoutAWinPopupTheNextLevelIsBuiltAtOnce) {
   StartGame();
+  Manager()->popupWinTemplate = {};
   const LevelTable* second = Creator()->StartList()->GetLevelTable(1);
   Manager()->tapToStartPanel->gameObject().SetActive(false);
 

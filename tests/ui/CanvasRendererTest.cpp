@@ -237,6 +237,7 @@ TEST_F(CanvasRendererTest, EverySpriteDrawsInAGrid) {
        std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/sprites"))
     if (e.path().extension() == ".svg") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
+  ASSERT_LE(names.size(), 50u) << "more sprites than the sheet holds";
   Canvas& c = MakeCanvas();
   RectTransform& sheet =
       MakeRect("Sheet", c.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

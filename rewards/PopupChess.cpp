@@ -1,0 +1,149 @@
+#include "rewards/PopupChess.h"
+
+#include "ads/AdManager.h"
+#include "ads/GameAnalytics.h"
+#include "foundation/EffectPooler.h"
+#include "foundation/UserDataManager.h"
+#include "market/BallType.h"
+#include "market/MarketManager.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/tween/NamedTween.h"
+
+namespace {
+
+void GrowIn(engine::Button& button, float from, float time, engine::EaseType ease, float delay) {
+  engine::GameObject& o = button.gameObject();
+  engine::NamedTween::Stop(o);
+  o.transform().SetLocalScale(engine::Vector3(from));
+  o.SetActive(true);
+  engine::NamedTweenArgs grow;
+  grow.scale = engine::Vector3(1, 1, 1);
+  grow.islocal = true;
+  grow.easetype = ease;
+  grow.time = time;
+  grow.delay = delay;
+  engine::NamedTween::ScaleTo(o, grow);
+}
+
+}  // namespace
+
+void PopupChess::Init() {
+  isOpenPrize = false;
+  keyNumber = kKeys;
+  chessItems.clear();
+
+  EffectPooler* pool = EffectPooler::Instance();
+  for (int i = 0; i < kChests; ++i) {
+    ChessItem* chest = pool ? pool->GetPooledObject<ChessItem>("") : nullptr;
+    if (!chest) {
+      engine::Log::Warning("PopupChess: the effect pool has no free chest; " + std::to_string(i) +
+                           " of " + std::to_string(kChests) + " shown");
+      break;
+    }
+    chessItems.emplace_back(chest);
+    chest->PopupChess = this;
+    if (chessGroupTransform) chest->transform().SetParent(chessGroupTransform.Get(), true);
+    chest->Activate();
+    chest->transform().SetLocalScale(engine::Vector3(1, 1, 1));
+    engine::Vector3 at = chest->transform().position();
+    at.z = 0;
+    chest->transform().SetPosition(at);
+    chest->PlayAppearAnimation();
+    chest->OnChessOpen.Add(this, &PopupChess::OnChessOpen);
+  }
+
+  SetKeysAvailable();
+
+  MarketManager* market = MarketManager::Instance();
+  prizeBall = market ? market->GetFollowBall() : nullptr;
+  if (topPrizeImage) {
+    if (prizeBall) {
+      topPrizeImage->SetSprite(prizeBall->MarketIcon);
+    } else if (engine::Transform* display = topPrizeImage->transform().parent()) {
+      display->gameObject().SetActive(false);
+    }
+  }
+
+  InvokeRepeating(kPlayIdle, 0, 3);
+}
+
+void PopupChess::SetKeysAvailable() {
+  for (const auto& key : chessKeys) {
+    if (key) key->SetStatus(false);
+  }
+}
+
+void PopupChess::PlayIdle() {
+  std::vector<ChessItem*> closed;
+  for (const auto& chest : chessItems) {
+    if (chest && !chest->IsOpen()) closed.push_back(chest.Get());
+  }
+  if (closed.empty()) return;
+  closed[engine::Random::Range(0, static_cast<int>(closed.size()))]->PlayIdleAnimation();
+}
+
+void PopupChess::OnChessOpen(ChessItem& chest) {
+  const int k = keyNumber;
+  keyNumber = k - 1;
+  // The keys are spent from the last to the first.
+  const size_t spent = k == 3 ? 2 : k == 2 ? 1 : 0;
+  if (spent < chessKeys.size() && chessKeys[spent]) chessKeys[spent]->SetStatus(true);
+  if (spent == 0) {
+    if (isWatch) {
+      RemoveEvents();
+      if (endButton) endButton->gameObject().SetActive(true);
+    } else {
+      OfferMoreKeys();
+    }
+  }
+
+  const int r = engine::Random::Range(0, 3);
+  if (isWatch && r == 2 && !isOpenPrize && prizeBall) {
+    chest.SetBallIcon(prizeBall->MarketIcon);
+    prizeBall->UnlockBall();
+    isOpenPrize = true;
+    if (confetti) confetti->SetActive(true);
+    return;
+  }
+  static constexpr int kFirstKeys[3] = {20, 50, 100};
+  static constexpr int kExtraKeys[3] = {50, 100, 100};
+  const int coins = isWatch ? kExtraKeys[r] : kFirstKeys[r];
+  chest.SetCoin(coins);
+  if (UserDataManager* user = UserDataManager::Instance()) {
+    user->SetCurrency(user->Currency() + coins);
+  }
+}
+
+void PopupChess::OfferMoreKeys() {
+  if (getKeyButton) GrowIn(*getKeyButton, 0.5f, 0.3f, engine::EaseType::OutBack, 0);
+  if (selectChessText) selectChessText->SetActive(false);
+  // The way out grows in two seconds after the offer, so the offer is seen first.
+  if (closeButton) GrowIn(*closeButton, 0, 0.2f, engine::EaseType::Linear, 2);
+}
+
+void PopupChess::RemoveEvents() {
+  for (const auto& chest : chessItems) {
+    if (chest) chest->OnChessOpen.Remove(this, &PopupChess::OnChessOpen);
+  }
+}
+
+void PopupChess::OnGetKeyButtonClick() {
+  AdManager* ads = AdManager::Instance();
+  if (!ads || !ads->IsRewardedVideoReady()) return;
+  ads->ShowRewardedVideo(*this, [this](bool success) {
+    if (!success) return;
+    isWatch = true;
+    if (selectChessText) selectChessText->SetActive(false);
+    if (closeButton) closeButton->gameObject().SetActive(false);
+    if (getKeyButton) getKeyButton->gameObject().SetActive(false);
+    keyNumber = kKeys;
+    SetKeysAvailable();
+    GameAnalytics::VideoAdsWatch(GameAnalytics::GetChessKeyPlacement);
+  });
+}
+
+void PopupChess::OnCloseClick() {
+  RemoveEvents();
+  Close(0);
+}

@@ -1,0 +1,49 @@
+#include "rewards/PopupSkinUnlocked.h"
+
+#include "ads/AdManager.h"
+#include "ads/GameAnalytics.h"
+#include "market/BallType.h"
+#include "market/MarketManager.h"
+#include "platform/GameObject.h"
+#include "platform/tween/NamedTween.h"
+
+void PopupSkinUnlocked::OnEnable() {
+  PopupBase::OnEnable();
+  if (closeButton) closeButton->gameObject().SetActive(false);
+  StartCoroutine(ShowCloseButton());
+  if (getItButton) {
+    engine::NamedTweenArgs pulse;
+    pulse.amount = engine::Vector3(1.1f, 1.1f, 1.1f);
+    pulse.easetype = engine::EaseType::OutElastic;
+    pulse.looptype = engine::LoopType::PingPong;
+    engine::NamedTween::ScaleBy(getItButton->gameObject(), pulse);
+  }
+}
+
+void PopupSkinUnlocked::Init() {
+  if (ballIcon) ballIcon->SetSprite(ballIconSprite);
+}
+
+engine::Routine PopupSkinUnlocked::ShowCloseButton() {
+  co_await engine::WaitForSeconds{2};
+  if (closeButton) closeButton->gameObject().SetActive(true);
+}
+
+void PopupSkinUnlocked::OnUseButtonClick() {
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return;
+  // No readiness test: with no video ready the request is dropped and the offer stays open.
+  ads->ShowRewardedVideo(*this, [this](bool success) {
+    if (success && offered) {
+      GameAnalytics::VideoAdsWatch(GameAnalytics::SkinUnlockInGamePlacement);
+      offered->UnlockBall();
+      if (MarketManager* market = MarketManager::Instance())
+        market->UpdateSelectedBall(offered->Id);
+    }
+    Close(0);
+  });
+}
+
+void PopupSkinUnlocked::OnCloseClick() {
+  Close(0);
+}

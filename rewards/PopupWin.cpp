@@ -1,0 +1,74 @@
+#include "rewards/PopupWin.h"
+
+#include "ads/AdManager.h"
+#include "ads/GameAnalytics.h"
+#include "foundation/UserDataManager.h"
+#include "levelplay/LevelManager.h"
+#include "platform/GameObject.h"
+#include "rewards/CoinReward.h"
+#include "sound/SoundManager.h"
+
+void PopupWin::OnEnable() {
+  PopupBase::OnEnable();
+  StartCoroutine(ShowNextButton());
+  if (SoundManager* sound = SoundManager::Instance()) sound->Win();
+  CheckCurrenChessProcess();
+  if (nextButton) nextButton->onClick.AddListener(this, &PopupWin::OnNextButtonClick);
+  if (tripleButton) tripleButton->onClick.AddListener(this, &PopupWin::OnTripleButtonClick);
+  // The controller has already counted the win, so the stored level is the 1-based number of
+  // the level just won.
+  if (UserDataManager* user = UserDataManager::Instance()) {
+    GameAnalytics::LevelFinish(user->CurrentLevel(), user->UserVersion());
+  }
+}
+
+engine::Routine PopupWin::ShowNextButton() {
+  co_await engine::WaitForSeconds{2};
+  if (nextButton) nextButton->gameObject().SetActive(true);
+}
+
+void PopupWin::CheckCurrenChessProcess() {
+  const UserDataManager* user = UserDataManager::Instance();
+  if (!user) return;
+  using S = ChessRound::Status;
+  static constexpr S kPips[4][3] = {{S::Next, S::None, S::None},
+                                    {S::Approved, S::Next, S::None},
+                                    {S::Approved, S::Approved, S::Next},
+                                    {S::Approved, S::Approved, S::Approved}};
+  const int progress = user->ChessProgress();
+  if (progress < 0 || progress > 3) return;
+  for (size_t i = 0; i < 3 && i < chessRounds.size(); ++i) {
+    if (chessRounds[i]) chessRounds[i]->SetStatus(kPips[progress][i]);
+  }
+}
+
+void PopupWin::RemoveButtonHandlers() {
+  if (nextButton) nextButton->onClick.RemoveAllListeners();
+  if (tripleButton) tripleButton->onClick.RemoveAllListeners();
+}
+
+void PopupWin::OnNextButtonClick() {
+  RemoveButtonHandlers();
+  if (nextButton) TakeReward(*nextButton, kNextCoinImages, kNextCoins);
+}
+
+void PopupWin::OnTripleButtonClick() {
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return;
+  ads->ShowRewardedVideo(*this, [this](bool success) {
+    if (!success) return;  // the popup stays as it was, both buttons still working
+    RemoveButtonHandlers();
+    if (tripleButton) TakeReward(*tripleButton, kTripleCoinImages, kTripleCoins);
+    GameAnalytics::VideoAdsWatch(GameAnalytics::TrippleCoinPlacement);
+  });
+}
+
+void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Coin();
+  SpawnCoinReward(*this, from.transform(), coinImages, coins, [self = engine::Ref<PopupWin>(this)] {
+    if (!self) return;
+    self->Close(0);
+    // The popup is gone now; the controller builds the next level.
+    if (LevelManager* level = LevelManager::Instance()) level->CleanLevel();
+  });
+}

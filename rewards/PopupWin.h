@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "foundation/PopupBase.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/ui/Button.h"
+#include "rewards/ChessRound.h"
+
+// Closes every won normal level: plays the win sound, shows the road to the next chest,
+// reports the finished level and pays its coins, 30 through the next button (shown after two
+// seconds) or 90 through the triple button after a rewarded video. When the coins have landed
+// the popup closes and the next level is built.
+class PopupWin : public ZintGames::Popup::PopupBase {
+ public:
+  // The coin images of each burst and the coins they credit.
+  static constexpr int kNextCoinImages = 8;
+  static constexpr int kNextCoins = 30;
+  static constexpr int kTripleCoinImages = 10;
+  static constexpr int kTripleCoins = 90;
+
+  engine::Ref<engine::Button> nextButton;
+  engine::Ref<engine::Button> tripleButton;
+  std::vector<engine::Ref<ChessRound>> chessRounds;
+
+  template <class F>
+  static void Fields(F& f) {
+    ZintGames::Popup::PopupBase::Fields(f);
+    f.Field("nextButton", &PopupWin::nextButton);
+    f.Field("tripleButton", &PopupWin::tripleButton);
+    f.Field("chessRounds", &PopupWin::chessRounds);
+  }
+
+  bool WantsFrameUpdates() const override { return false; }
+
+  engine::Routine ShowNextButton();
+  // The pips after this win's chest progress.
+  void CheckCurrenChessProcess();
+  void OnNextButtonClick();
+  void OnTripleButtonClick();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  // Both buttons go dead: one reward per win.
+  void RemoveButtonHandlers();
+  void TakeReward(engine::Button& from, int coinImages, int coins);
+};
