@@ -30,6 +30,15 @@ std::string Rest(const std::string& line, const std::string& first) {
   return line.substr(begin, end - begin + 1);
 }
 
+// A comment starts with '#' at the start of a line or after a space; within a word, as in
+// "Canvas/BallPanel/BallSpawner#1", it picks one of several objects at a path.
+size_t CommentStart(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return i;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
@@ -44,7 +53,7 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    const std::string line = raw.substr(0, raw.find('#'));
+    const std::string line = raw.substr(0, CommentStart(raw));
     const auto words = Words(line);
     if (words.empty()) continue;
     const std::string& verb = words[0];

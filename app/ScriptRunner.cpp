@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ObjectPaths.h"
 #include "app/StateDump.h"
 #include "foundation/LoadingManager.h"
 #include "platform/Engine.h"
@@ -22,11 +23,20 @@ ScriptRunner::Status ScriptRunner::Fail(const ScriptAction& a, const std::string
 
 bool ScriptRunner::ScreenPointOf(engine::Engine& engine, const std::string& path,
                                  engine::Vector2& out, std::string& why) const {
-  engine::GameObject* o = engine.FindByPath(path);
-  if (!o) {
-    why = "no active object at path '" + path + "'";
+  std::string plain;
+  size_t index = 0;
+  if (!SplitIndexedPath(path, plain, index)) {
+    why = "'" + path + "' does not end in #N with N a whole number";
     return false;
   }
+  const std::vector<engine::GameObject*> found = ActiveObjectsAt(engine, plain);
+  if (index >= found.size()) {
+    why = found.empty() ? "no active object at path '" + plain + "'"
+                        : "'" + path + "' asks for #" + std::to_string(index) + " but only " +
+                              std::to_string(found.size()) + " active objects share that path";
+    return false;
+  }
+  engine::GameObject* o = found[index];
   if (auto* rect = o->GetComponent<engine::RectTransform>()) {
     const auto corners = rect->GetWorldCorners();
     out = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;

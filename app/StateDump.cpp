@@ -5,12 +5,14 @@
 #include <iostream>
 
 #include "app/LevelState.h"
+#include "app/ObjectPaths.h"
 #include "foundation/PopupManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceEventLog.h"
+#include "platform/ui/Button.h"
 
 using nlohmann::json;
 
@@ -70,6 +72,18 @@ json PopupSection() {
   return out;
 }
 
+// Every button a script can press, by the path that reaches it ("PATH#N" where several active
+// objects share a path), in hierarchy order.
+json ButtonSection(engine::Engine& e) {
+  json out = json::array();
+  for (engine::GameObject* o : ActiveObjects(e)) {
+    const auto* button = o->GetComponent<engine::Button>();
+    if (!button || !button->enabled()) continue;
+    out.push_back({{"path", IndexedPathOf(e, *o)}, {"interactable", button->IsInteractable()}});
+  }
+  return out;
+}
+
 }  // namespace
 
 json DumpState(engine::Engine& e) {
@@ -78,6 +92,7 @@ json DumpState(engine::Engine& e) {
   state["events"] = EventSection();
   state["log"] = LogSection();
   state["popups"] = PopupSection();
+  state["buttons"] = ButtonSection(e);
   state["ads"] = AdsSection(e);
   state["level"] = LevelState();
   state["frame"] = e.frameCount();

@@ -12,13 +12,23 @@
 #include "platform/ui/Label.h"
 #include "sound/SoundManager.h"
 
+void BallSpawner::Awake() {
+  // A ball can fall out while the panel is hidden (during a boom, with the market open); its
+  // count must still come back, or the level could be won with that ball never dropped again.
+  // So the floor returns are heard for the button's whole life, not only while it shows.
+  Events::OnBallSelected.Add(this, &BallSpawner::OnBallSelected);
+}
+
+void BallSpawner::OnDestroy() {
+  Events::OnBallSelected.Remove(this, &BallSpawner::OnBallSelected);
+}
+
 void BallSpawner::OnEnable() {
   if (auto* button = GetComponent<ZintGames::Button>()) {
     button->OnHoldTap.Clear();
     button->OnHoldTap.Add(this, &BallSpawner::SpawnBall);
   }
   Events::OnFinishCheck.Add(this, &BallSpawner::OnLevelFinish);
-  Events::OnBallSelected.Add(this, &BallSpawner::OnBallSelected);
   Events::OnRefreshBallSpawner.Add(this, &BallSpawner::RefreshText);
 }
 
@@ -26,7 +36,6 @@ void BallSpawner::OnDisable() {
   if (auto* button = GetComponent<ZintGames::Button>()) {
     button->OnHoldTap.Remove(this, &BallSpawner::SpawnBall);
   }
-  Events::OnBallSelected.Remove(this, &BallSpawner::OnBallSelected);
   Events::OnRefreshBallSpawner.Remove(this, &BallSpawner::RefreshText);
   Events::OnFinishCheck.Remove(this, &BallSpawner::OnLevelFinish);
 }

@@ -40,6 +40,8 @@ class BallSpawner : public ZintBehaviour {
   bool WantsFrameUpdates() const override { return false; }
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -4,6 +4,7 @@
 
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/MarketManager.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
@@ -44,4 +45,8 @@ void GamePanel::Restart() {
 
 void GamePanel::ShowSettings() {
   if (LevelManager* level = LevelManager::Instance()) level->ShowSettings();
+}
+
+void GamePanel::OpenMarket() {
+  if (MarketManager* market = MarketManager::Instance()) market->OpenMarketPopup();
 }

@@ -7,7 +7,8 @@ namespace engine {
 class Label;
 }
 
-// The in-level HUD: the level label in normal play, the boom button outside challenges.
+// The in-level HUD: the level label in normal play, the boom button outside challenges, and the
+// way from its buttons to the managers they work.
 class GamePanel : public ZintBehaviour {
  public:
   template <class F>
@@ -17,12 +18,15 @@ class GamePanel : public ZintBehaviour {
     f.Field("boomButton", &GamePanel::boomButton);
     f.Method("Restart", &GamePanel::Restart);
     f.Method("ShowSettings", &GamePanel::ShowSettings);
+    f.Method("OpenMarket", &GamePanel::OpenMarket);
   }
 
   // The HUD's restart and settings buttons: the level controller lives outside the HUD's
   // template, so its buttons reach it through the panel.
   void Restart();
   void ShowSettings();
+  // The market button: the market manager sits in the managers' scene, out of the HUD's reach.
+  void OpenMarket();
 
   engine::Label* LevelText() const { return levelText.Get(); }
   engine::GameObject* BoomButton() const { return boomButton.Get(); }

@@ -1,16 +1,19 @@
 #include "levelplay/RegisterPlayTypes.h"
 
+#include "levelplay/AdButton.h"
 #include "levelplay/Ball.h"
 #include "levelplay/BallPanel.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Boom.h"
 #include "levelplay/BoomAttack.h"
+#include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
+#include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Register.h"
 // Reading the editor references needs the complete engine types behind them.
@@ -33,4 +36,7 @@ void RegisterPlayTypes() {
   engine::RegisterType<GamePanel>("GamePanel");
   engine::RegisterType<TapToStartPanel>("TapToStartPanel");
   engine::RegisterType<PopupWinCheck>("PopupWinCheck");
+  engine::RegisterType<AdButton>("AdButton");
+  engine::RegisterType<BoomButton>("BoomButton");
+  engine::RegisterType<ShakeButton>("ShakeButton");
 }

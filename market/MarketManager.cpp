@@ -6,6 +6,7 @@
 #include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
+#include "market/PopupMarket.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -161,6 +162,7 @@ void MarketManager::OpenMarketPopup() {
     engine::DestroyImmediate(made);
     return;
   }
+  if (auto* market = dynamic_cast<PopupMarket*>(popup)) market->Init();
   popups->Show(*popup, 0, false);
   popup->OnClose.Add(this, &MarketManager::OnMarketClose);
   SetActiveBallPanel(false);

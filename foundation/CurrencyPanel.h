@@ -1,0 +1,36 @@
+#pragma once
+#include "foundation/ZintBehaviour.h"
+#include "platform/Ref.h"
+
+namespace engine {
+class Label;
+}
+namespace ZintGames::Obsolete {
+class ZintUserDataManager;
+}
+
+// The coin counter: shows the balance as a whole number and follows every change of it while
+// it is active.
+class CurrencyPanel : public ZintBehaviour {
+ public:
+  engine::Ref<engine::Label> currencyAmountText;
+
+  template <class F>
+  static void Fields(F& f) {
+    ZintBehaviour::Fields(f);
+    f.Field("currencyAmountText", &CurrencyPanel::currencyAmountText);
+  }
+
+  void UpdateCurrency(double value);
+
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+ private:
+  // Kept so that the subscription can be undone without looking the store up while the game
+  // shuts down (it may already be gone).
+  engine::Ref<ZintGames::Obsolete::ZintUserDataManager> purse;
+};

@@ -1,0 +1,80 @@
+#include "foundation/UiCoinMoveHandler.h"
+
+#include <string>
+#include <utility>
+
+#include "foundation/ZintUserDataManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/ui/Canvas.h"
+
+void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete) {
+  onComplete = std::move(complete);
+  const engine::Vector3 from = initTransform ? initTransform->position() : transform().position();
+  const engine::Vector3 to = coinTarget ? coinTarget->position() : from;
+  StartCoroutine(SpawnCoinMove(number, from, to, coin));
+}
+
+engine::Routine UiCoinMoveHandler::SpawnCoinMove(int number, engine::Vector3 position,
+                                                 engine::Vector3 /*target*/, int coin) {
+  additionCoin = coin;
+  _coinMoves.clear();
+  if (!_uiCoinMove || !_uiCanvas) {
+    // Without coins to fly the reward must still be paid, or the caller would wait forever.
+    engine::Log::Warning("UiCoinMoveHandler: no coin template or canvas; paying at once");
+    StartCoroutine(StartMove());
+    co_return;
+  }
+  const float unit = UiCoinMove::UnitInPixels(*_uiCanvas);
+  for (int i = 0; i < number; ++i) {
+    engine::GameObject& made = engine::Instantiate(*_uiCoinMove, &_uiCanvas->transform());
+    auto* coinMove = made.GetComponent<UiCoinMove>();
+    if (!coinMove) {
+      engine::Log::Error("UiCoinMoveHandler: the coin template '" + _uiCoinMove.name() +
+                         "' has no UiCoinMove");
+      engine::DestroyImmediate(made);
+      StartCoroutine(StartMove());
+      co_return;
+    }
+    const float dx = engine::Random::Range(-1.0f, 1.0f);
+    const float dy = engine::Random::Range(-0.4f, 0.4f);
+    made.transform().SetPosition(position + engine::Vector3(dx, dy, 0) * unit);
+    coinMove->Activate();
+    _coinMoves.emplace_back(coinMove);
+    if (i + 1 == number) StartCoroutine(StartMove());
+    co_await engine::WaitForSeconds{0.1f};
+    co_await engine::WaitForEndOfFrame{};
+  }
+}
+
+engine::Routine UiCoinMoveHandler::StartMove() {
+  // A copy: a burst started meanwhile replaces the list, and this one's coins still fly.
+  const std::vector<engine::Ref<UiCoinMove>> coins = _coinMoves;
+  if (coins.empty()) {
+    OnBurstLanded();
+    co_return;
+  }
+  for (size_t i = 0; i < coins.size(); ++i) {
+    UiCoinMove* coinMove = coins[i].Get();
+    if (coinMove) {
+      coinMove->targetPos = coinTarget ? coinTarget->position() : coinMove->transform().position();
+      coinMove->Move();
+      if (i + 1 == coins.size()) {
+        coinMove->OnComplete = [self = engine::Ref<UiCoinMoveHandler>(this)] {
+          if (self) self->OnBurstLanded();
+        };
+      }
+    }
+    co_await engine::WaitForEndOfFrame{};
+  }
+}
+
+void UiCoinMoveHandler::OnBurstLanded() {
+  if (auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance()) {
+    data->SetCurrency(data->Currency() + additionCoin);
+  }
+  std::function<void()> landed = std::move(onComplete);
+  onComplete = nullptr;
+  if (landed) landed();
+}

@@ -1,0 +1,175 @@
+#include "market/BallMarketItem.h"
+
+#include <cmath>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/GameAnalytics.h"
+#include "foundation/EffectPooler.h"
+#include "foundation/PopupManager.h"
+#include "foundation/ZintUserDataManager.h"
+#include "market/MarketManager.h"
+#include "market/PopupConfirmation.h"
+#include "market/PopupMarket.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
+#include "platform/tween/NamedTween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+double Balance() {
+  auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
+  return data ? data->Currency() : 0.0;
+}
+
+}  // namespace
+
+void BallMarketItem::OnSetParent() {
+  if (EffectPooler* pool = EffectPooler::Instance())
+    transform().SetParent(&pool->transform(), true);
+}
+
+void BallMarketItem::Initialize(std::shared_ptr<const BallType> setup) {
+  Activate();
+  details = std::move(setup);
+  RefreshUI(true);
+}
+
+void BallMarketItem::RefreshUI(bool /*isInitial*/) {
+  RefreshElements();
+}
+
+void BallMarketItem::RefreshElements() {
+  for (const auto* look :
+       {&selectedObj, &unlockedObj, &buyObj, &cannotAffordObj, &watchObj, &followObj}) {
+    SetActive(*look, false);
+  }
+  if (coinGroup) {
+    coinGroup->SetAlpha(1);
+    coinGroup->gameObject().SetActive(false);
+  }
+  if (buyButton) buyButton->SetInteractable(true);
+  if (disableFilter) disableFilter->gameObject().SetActive(false);
+  if (!details) return;
+
+  switch (details->State()) {
+    case MarketState::Selected:
+      SetActive(selectedObj, true);
+      break;
+    case MarketState::Unlocked:
+      SetActive(unlockedObj, true);
+      break;
+    case MarketState::Buy:
+      if (coinGroup) coinGroup->gameObject().SetActive(true);
+      if (coinAmountText) coinAmountText->SetText(std::to_string(details->Price));
+      if (Balance() < details->Price) {
+        SetActive(cannotAffordObj, true);
+        if (disableFilter) disableFilter->gameObject().SetActive(true);
+      } else {
+        SetActive(buyObj, true);
+      }
+      break;
+    case MarketState::Watch:
+      SetActive(watchObj, true);
+      if (videoAmountText) {
+        videoAmountText->SetText(
+            "x" + std::to_string(details->VideoWatchPrice - details->WatchedVideos()));
+      }
+      break;
+    case MarketState::Follow:
+      SetActive(followObj, true);
+      break;
+  }
+  if (ballIcon) ballIcon->SetSprite(details->MarketIcon);
+}
+
+void BallMarketItem::OnUnlockedClick() {
+  if (!details) return;
+  if (MarketManager* manager = MarketManager::Instance()) manager->SelectBall(details->Id);
+  if (PopupMarket* popup = Market()) popup->RefreshMarket();
+}
+
+void BallMarketItem::OnBuyClick() {
+  if (!details) return;
+  if (!confirmationTemplate) {
+    engine::Log::Warning("BallMarketItem: no confirmation template; the buy is not offered");
+    return;
+  }
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  engine::GameObject& made = engine::Instantiate(*confirmationTemplate);
+  auto* confirmation = made.GetComponent<PopupConfirmation>();
+  if (!confirmation || !popups) {
+    engine::Log::Error(std::string("BallMarketItem: ") +
+                       (confirmation ? "no popup manager to show the confirmation on"
+                                     : "the confirmation template '" + confirmationTemplate.name() +
+                                           "' has no PopupConfirmation"));
+    engine::DestroyImmediate(made);
+    return;
+  }
+  confirmation->SetIcon(details->MarketIcon);
+  confirmation->SetPrice(details->Price);
+  confirmation->OnConfirm.Add(this, &BallMarketItem::OnBuy);
+  popups->Show(*confirmation, 0, false);
+  confirmation->Init();
+}
+
+void BallMarketItem::OnBuy() {
+  if (!details) return;
+  auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
+  // The balance may have changed since the confirmation opened.
+  if (!data || std::round(data->Currency()) < details->Price) return;
+  // The coins, the unlock and the new selection land together, or a kill between them could
+  // take the coins and leave the skin locked.
+  engine::PlayerPrefs::Transaction buy;
+  data->SetCurrency(data->Currency() - details->Price);
+  details->UnlockBall();
+  OnUnlockedClick();
+}
+
+void BallMarketItem::OnCannotAffordClick() {
+  engine::NamedTweenArgs shake;
+  shake.z = 10;
+  shake.time = 0.3f;
+  shake.easetype = engine::EaseType::Linear;
+  engine::NamedTween::ShakeRotation(gameObject(), shake);
+}
+
+void BallMarketItem::OnWatchClick() {
+  if (engine::Application::isEditor()) OnWatched();
+  AdManager* ads = AdManager::Instance();
+  if (!ads || !ads->IsRewardedVideoReady()) return;
+  ads->ShowRewardedVideo(*this, [self = engine::Ref<BallMarketItem>(this)](bool success) {
+    if (success && self) self->OnWatched();
+  });
+}
+
+void BallMarketItem::OnWatched() {
+  if (!details) return;
+  // The count, the unlock it earns and the selection land together.
+  engine::PlayerPrefs::Transaction watch;
+  const int watched = details->WatchedVideos() + 1;
+  details->SetWatchedVideos(watched);
+  if (watched >= details->VideoWatchPrice) {
+    details->UnlockBall();
+    OnUnlockedClick();
+  }
+  RefreshUI(false);
+  GameAnalytics::VideoAdsWatch(GameAnalytics::UnlockBallInStorePlacement);
+}
+
+engine::Routine BallMarketItem::FollowReward() {
+  co_await engine::WaitForSeconds{0.5f};
+  if (!details) co_return;
+  details->UnlockBall();
+  OnUnlockedClick();
+}

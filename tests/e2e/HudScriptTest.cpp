@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/RunSupport.h"
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in);
+}
+
+int StoredInt(const nlohmann::json& state, const std::string& key) {
+  const auto& store = state["store"];
+  return store.contains(key) ? store[key]["value"].get<int>() : 0;
+}
+
+bool Lists(const nlohmann::json& state, const std::string& path) {
+  for (const auto& b : state["buttons"]) {
+    if (b["path"] == path) return true;
+  }
+  return false;
+}
+
+// The market's rows share one path; "#1" picks the second watch row of the market (the
+// five-video skin, Id 5), whose video is watched to the end: the count goes to that skin alone.
+// The dump lists every row's button by the path a script reaches it with.
+TEST(HudScript, AnIndexedPathPicksOneOfTheMarketRows) {
+  ScratchDir dir("hud");
+  const std::string rows = "Canvas/PopupLayer/PopupMarket/Panel/Content/BallMarketItem";
+  const std::string file = dir.path() + "/market.txt";
+  std::ofstream(file) << "wait 3\n"
+                         "tap Canvas/TapToStartPanel\n"
+                         "wait 1\n"
+                         "tap Canvas/GamePanel/Market\n"
+                         "wait 1\n"
+                         "dump " +
+                             dir.path() +
+                             "/open.json\n"
+                             "tap " +
+                             rows +
+                             "/Watch#1\n"
+                             "wait 8\n"
+                             "dump " +
+                             dir.path() +
+                             "/after.json\n"
+                             "quit\n";
+  const RunResult r =
+      RunGame("--headless --seed 1 --ads watch --script " + file + " --save-dir " + dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto open = ReadJson(dir.path() + "/open.json");
+  EXPECT_TRUE(Lists(open, rows + "/Watch")) << open["buttons"].dump();
+  EXPECT_TRUE(Lists(open, rows + "/Watch#2")) << open["buttons"].dump();
+  EXPECT_FALSE(Lists(open, rows + "/Watch#3")) << "three skins are earned by videos";
+  const auto after = ReadJson(dir.path() + "/after.json");
+  EXPECT_EQ(StoredInt(after, "WatchedBall5"), 1) << after["store"].dump();
+  EXPECT_EQ(StoredInt(after, "WatchedBall4"), 0);
+  EXPECT_EQ(StoredInt(after, "WatchedBall10"), 0);
+}
+
+// Asking for more objects than share a path, or for an index that is no number, stops the run
+// with the line and the reason.
+TEST(HudScript, AnIndexBeyondTheObjectsAtAPathStopsTheRun) {
+  struct Case {
+    const char* tap;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"Canvas/BallPanel/BallSpawner#1", "only 1 active objects"},
+                        Case{"Canvas/BallPanel/BallSpawner#x", "does not end in #N"}}) {
+    ScratchDir dir("hud");
+    const std::string file = dir.path() + "/bad.txt";
+    std::ofstream(file) << "wait 2\ntap Canvas/TapToStartPanel\nwait 1\n"
+                           "tap Canvas/BallPanel/BallSpawner#0   # the first: fine\n"
+                           "wait 0.5\ntap "
+                        << c.tap << "\nquit\n";
+    const RunResult r = RunGame("--headless --script " + file + " --save-dir " + dir.path());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("bad.txt:6:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+  }
+}
+
+// The tool buttons on a fresh install: each first press is free and stored; the boom offers
+// nothing while no ball is in play.
+TEST(HudScript, TheToolButtonsFirstUsesAreFree) {
+  ScratchDir dir("hud");
+  const std::string file = dir.path() + "/tools.txt";
+  std::ofstream(file) << "wait 2\ntap Canvas/TapToStartPanel\nwait 1\n"
+                         "tap Canvas/GamePanel/Boom\n"
+                         "wait 0.2\n"
+                         "dump " +
+                             dir.path() +
+                             "/empty.json\n"
+                             "tap Canvas/BallPanel/BallSpawner\n"
+                             "wait 0.3\n"
+                             "tap Canvas/GamePanel/Shake\n"
+                             "tap Canvas/GamePanel/Boom\n"
+                             "wait 0.2\n"
+                             "dump " +
+                             dir.path() +
+                             "/used.json\n"
+                             "quit\n";
+  const RunResult r =
+      RunGame("--headless --seed 1 --ads fail-load --script " + file + " --save-dir " + dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto empty = ReadJson(dir.path() + "/empty.json");
+  EXPECT_EQ(StoredInt(empty, "BoomButtonFree"), 0) << "no ball: the free use is kept";
+  const auto used = ReadJson(dir.path() + "/used.json");
+  EXPECT_EQ(StoredInt(used, "BoomButtonFree"), 1);
+  EXPECT_EQ(StoredInt(used, "ShakeButtonFree"), 1);
+  EXPECT_EQ(used["events"].size(), 0u) << "no video was needed: " << used["events"].dump();
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "ads/RegisterAdsTypes.h"
+#include "foundation/EffectPooler.h"
+#include "foundation/PopupManager.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/UserDataManager.h"
+#include "market/BallMarketItem.h"
+#include "market/MarketManager.h"
+#include "market/PopupConfirmation.h"
+#include "market/PopupMarket.h"
+#include "market/RegisterMarketTypes.h"
+#include "platform/Fields.h"
+#include "platform/SceneBuilder.h"
+#include "platform/Store.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/ServiceEventLog.h"
+#include "platform/services/Services.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace market_popup_test {
+namespace {
+
+using engine::PlayerPrefs;
+
+// The shipped managers (player data, effect pool with the market's rows, the market with its
+// twelve skins, the ad service on the ad network's stand-in) and a canvas with the popup
+// layer. The market opens as the market button opens it; presses go through the input step.
+class MarketScreenTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {}
+
+  void Start(double balance, engine::AdMode mode = engine::AdMode::FailLoad) {
+    engine::EngineOptions options = Defaults();
+    options.dataDir = POD_TEST_DATA_DIR;
+    Boot(options);
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterInputTypes();
+    RegisterFoundationTypes();
+    RegisterMarketTypes();
+    RegisterAdsTypes();
+    engine::InstallUi(*engine);
+    engine::InstallInput(*engine, nullptr);
+    engine::InstallServices(*engine, mode);
+    engine->store().SetString("CurrencyKey", std::to_string(balance));
+    const engine::Json json = engine::Json::parse(R"({"objects": [
+      {"template": "managers/UserDataManager"},
+      {"template": "managers/EffectPooler"},
+      {"template": "managers/MarketManager"},
+      {"template": "managers/AdManager"},
+      {"name": "Canvas", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920]}],
+       "children": [{"template": "ui/PopupLayer"}]}]})");
+    engine::Scene& scene = engine->CreateScene("Market");
+    engine->Awaken(engine::SceneBuilder::BuildScene(scene, json, "market test scene"));
+    Step();
+    OpenMarket();
+  }
+
+  void OpenMarket() {
+    MarketManager::Instance()->OpenMarketPopup();
+    RunFor(0.6f);  // the popup has scaled in
+  }
+
+  PopupMarket* Market() const { return engine->FindObjectOfType<PopupMarket>(); }
+  BallMarketItem& Row(int id) const {
+    for (const auto& row : Market()->ballMarketItems) {
+      if (row && row->details && row->details->Id == id) return *row;
+    }
+    ADD_FAILURE() << "no row for " << id;
+    return *Market()->ballMarketItems.front();
+  }
+  // The one look a row shows.
+  static std::string Look(const BallMarketItem& row) {
+    std::string out;
+    const std::pair<const engine::Ref<engine::GameObject>*, const char*> looks[] = {
+        {&row.selectedObj, "selected"}, {&row.unlockedObj, "unlocked"},
+        {&row.buyObj, "buy"},           {&row.cannotAffordObj, "cannot afford"},
+        {&row.watchObj, "watch"},       {&row.followObj, "follow"}};
+    for (const auto& [look, name] : looks) {
+      if (*look && (*look)->activeSelf()) out += out.empty() ? name : std::string("+") + name;
+    }
+    return out;
+  }
+  static bool PriceShown(const BallMarketItem& row) {
+    return row.coinGroup && row.coinGroup->gameObject().activeSelf();
+  }
+  static bool Dimmed(const BallMarketItem& row) {
+    return row.disableFilter && row.disableFilter->gameObject().activeSelf();
+  }
+
+  void Tap(engine::GameObject& o) {
+    const auto corners = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 at = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
+    engine::CurrentInput()->Inject({engine::PointerPhase::Down, at, 0});
+    Step();
+    engine::CurrentInput()->Inject({engine::PointerPhase::Up, at, 0});
+    Step();
+  }
+  void Tap(const engine::Ref<engine::GameObject>& look) { Tap(*look); }
+  PopupConfirmation* Confirmation() const { return engine->FindObjectOfType<PopupConfirmation>(); }
+  double Balance() const { return UserDataManager::Instance()->Currency(); }
+  engine::AdNetwork& Network() { return engine::AdNetwork::Of(*engine); }
+  void WatchOneVideo(BallMarketItem& row) {
+    for (int i = 0; i < 60 * 5 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step();
+    ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
+    Tap(row.watchObj);
+    RunFor(0.2f);
+    ASSERT_TRUE(Network().showing());
+    for (int i = 0; i < 60 * 20 && Network().showing(); ++i) Step();
+    Step(2);
+  }
+};
+
+// Opening the market builds its rows in market order: the free skin, the video skins, the
+// chest skins, then the coin skins from the cheapest. A new player with 150 coins sees the
+// free skin in use and every coin skin beyond reach: price shown, dimmed, and a press only
+// shakes the row.
+TEST_F(MarketScreenTest, TheRowsFollowTheMarketAndTheirStates) {
+  Start(150);
+  ASSERT_NE(Market(), nullptr);
+  std::vector<int> ids;
+  for (const auto& row : Market()->ballMarketItems) ids.push_back(row->details->Id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 4, 5, 10, 6, 7, 11, 1, 8, 2, 9, 3}));
+  EXPECT_EQ(Look(Row(0)), "selected");
+  EXPECT_EQ(Look(Row(4)), "watch");
+  EXPECT_EQ(Row(4).videoAmountText->text(), "x3");
+  EXPECT_EQ(Look(Row(6)), "follow");
+  BallMarketItem& cheapest = Row(1);
+  EXPECT_EQ(Look(cheapest), "cannot afford");
+  EXPECT_TRUE(PriceShown(cheapest));
+  EXPECT_TRUE(Dimmed(cheapest));
+  EXPECT_EQ(cheapest.coinAmountText->text(), "180");
+  EXPECT_EQ(cheapest.ballIcon->sprite().name(), cheapest.details->MarketIcon.name());
+  EXPECT_FALSE(PriceShown(Row(0)));
+
+  Tap(cheapest.cannotAffordObj);
+  bool turned = false;
+  for (int i = 0; i < 10; ++i, Step()) {
+    turned |= std::abs(cheapest.transform().localEulerAngles().z) > 0.5f;
+  }
+  EXPECT_TRUE(turned) << "the row shakes";
+  RunFor(0.5f);
+  EXPECT_NEAR(cheapest.transform().localEulerAngles().z, 0, 1e-3);
+  EXPECT_EQ(Confirmation(), nullptr);
+  EXPECT_EQ(Balance(), 150);
+}
+
+// With 250 coins the cheapest skin can be bought: its press asks first; closing the question
+// changes nothing, confirming pays, stores the unlock, puts the skin on and refreshes every
+// row against the new balance.
+TEST_F(MarketScreenTest, ABuyIsConfirmedFirst) {
+  Start(250);
+  BallMarketItem& faceted = Row(1);
+  ASSERT_EQ(Look(faceted), "buy");
+  EXPECT_FALSE(Dimmed(faceted));
+  EXPECT_EQ(Look(Row(8)), "cannot afford");
+
+  Tap(faceted.buyObj);
+  RunFor(0.5f);
+  ASSERT_NE(Confirmation(), nullptr);
+  EXPECT_EQ(Confirmation()->coinAmountText->text(), "180");
+  EXPECT_EQ(Confirmation()->icon->sprite().name(), faceted.details->MarketIcon.name());
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupConfirmation/Panel/Close"));
+  Step();
+  EXPECT_EQ(Confirmation(), nullptr);
+  EXPECT_EQ(Balance(), 250);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall1"), 0);
+  EXPECT_EQ(Look(faceted), "buy");
+
+  Tap(faceted.buyObj);
+  RunFor(0.5f);
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupConfirmation/Panel/Buy"));
+  Step();
+  EXPECT_EQ(Confirmation(), nullptr);
+  EXPECT_EQ(Balance(), 70);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall1"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedBall"), 1);
+  EXPECT_EQ(MarketManager::Instance()->CurrentBall()->Id, 1);
+  EXPECT_EQ(Look(faceted), "selected");
+  EXPECT_EQ(Look(Row(0)), "unlocked");
+  EXPECT_EQ(Look(Row(8)), "cannot afford");
+  EXPECT_FALSE(PriceShown(faceted));
+
+  // Owned rows put their skin on with one press.
+  Tap(Row(0).unlockedObj);
+  EXPECT_EQ(Look(Row(0)), "selected");
+  EXPECT_EQ(Look(faceted), "unlocked");
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedBall"), 0);
+}
+
+// A skin needing three videos with one watched asks for two more; each watched video counts,
+// and the last one unlocks the skin and puts it on. A video closed early counts nothing.
+TEST_F(MarketScreenTest, VideosEarnTheirSkin) {
+  Start(0, engine::AdMode::Watch);
+  PlayerPrefs::SetInt("WatchedBall4", 1);
+  Market()->RefreshMarket();
+  BallMarketItem& striped = Row(4);
+  EXPECT_EQ(striped.videoAmountText->text(), "x2");
+  WatchOneVideo(striped);
+  EXPECT_EQ(PlayerPrefs::GetInt("WatchedBall4"), 2);
+  EXPECT_EQ(striped.videoAmountText->text(), "x1");
+  EXPECT_EQ(Look(striped), "watch");
+  WatchOneVideo(striped);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall4"), 1);
+  EXPECT_EQ(Look(striped), "selected");
+  EXPECT_EQ(Look(Row(0)), "unlocked");
+  int placements = 0;
+  for (const auto& e : engine::ServiceEventLog::Current().EventsOf("analytics")) {
+    placements += e.name == "video_ads_watch";
+  }
+  EXPECT_EQ(placements, 2);
+}
+
+TEST_F(MarketScreenTest, AVideoClosedEarlyCountsNothing) {
+  Start(0, engine::AdMode::Close);
+  WatchOneVideo(Row(5));
+  EXPECT_EQ(PlayerPrefs::GetInt("WatchedBall5"), 0);
+  EXPECT_EQ(Row(5).videoAmountText->text(), "x5");
+}
+
+// Closing the market hands its rows back to the effect pool; the next market lends them again.
+TEST_F(MarketScreenTest, TheRowsGoBackToThePool) {
+  Start(0);
+  const std::vector<engine::Ref<BallMarketItem>> rows = Market()->ballMarketItems;
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupMarket/Panel/Close"));
+  Step();
+  EXPECT_EQ(Market(), nullptr);
+  for (const auto& row : rows) {
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->gameObject().activeSelf());
+    EXPECT_EQ(row->transform().parent(), &EffectPooler::Instance()->transform());
+  }
+  OpenMarket();
+  ASSERT_NE(Market(), nullptr);
+  EXPECT_EQ(Market()->ballMarketItems.size(), 12u);
+  EXPECT_EQ(Market()->ballMarketItems.front().Get(), rows.front().Get())
+      << "the same rows, lent again";
+}
+
+}  // namespace
+}  // namespace market_popup_test
