@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OpeningOutput.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
@@ -186,7 +187,12 @@ int RunGame(const CommandLine& cl) {
     if (!cl.headless && !OpenWindow(*engine, window)) return 1;
     engine::InstallPhysics(*engine);
     engine::InstallUi(*engine);
-    engine::InstallAudio(*engine, cl.headless);
+    // The sound card opens while the first frames are drawn.
+    if (cl.headless) {
+      engine::InstallAudio(*engine, true);
+    } else {
+      engine::InstallAudioInBackground(*engine);
+    }
     engine::InstallInput(*engine, window.display.get());
     if (script) script->SetRenderer(window.renderer);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);

@@ -10,6 +10,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+TypeFacts& Component::Facts() const {
+  if (!facts_) facts_ = &TypeFacts::Of(typeid(*this));
+  return *facts_;
+}
+
 Transform& Component::transform() const {
   return gameObject_->transform();
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 
+#include "platform/ComponentType.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -37,6 +39,24 @@ class Component : public Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
 
+  // Whether this component is a `T` (its class or one of its bases), without dynamic_cast
+  // after the first time a component of this class is asked.
+  template <class T>
+  bool Is() const {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return true;
+    } else {
+      const int slot = TypeFacts::SlotOf<T>();
+      if (slot >= TypeFacts::kSlots) return dynamic_cast<const T*>(this) != nullptr;
+      TypeFacts& facts = Facts();
+      if (const TypeFacts::Answer a = facts.Get(slot); a != TypeFacts::Unknown)
+        return a == TypeFacts::Yes;
+      const bool is = dynamic_cast<const T*>(this) != nullptr;
+      facts.Set(slot, is);
+      return is;
+    }
+  }
+
   // Named timers; the name is a method declared in the type's field list.
   void Invoke(const std::string& method, float delay);
   void InvokeRepeating(const std::string& method, float delay, float interval);
@@ -63,6 +83,10 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
+  // The object was given another parent; its old and new parent hear that their children
+  // changed (so do parents whose children were reordered).
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
 
   // Components without start or frame hooks (transforms, colliders) stay off the frame lists.
   virtual bool WantsFrameUpdates() const { return true; }
@@ -75,7 +99,10 @@ class Component : public Object {
   friend class Engine;
   friend class SceneBuilder;
 
-  GameObject* gameObject_ = nullptr;  // owner; outlives the component
+  TypeFacts& Facts() const;
+
+  GameObject* gameObject_ = nullptr;    // owner; outlives the component
+  mutable TypeFacts* facts_ = nullptr;  // of this component's class, found on first use
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -95,6 +122,15 @@ using MonoBehaviour = Component;
 #include "platform/GameObject.h"
 
 namespace engine {
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c || !c->Is<T>()) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+  }
+}
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

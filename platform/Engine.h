@@ -73,10 +73,13 @@ class Engine {
 
   // A backend's state for this engine (one per type): it lives as long as the engine and goes
   // after the scenes and the shutdown hooks, the newest first.
+  // Found by the type's lookup number, not by comparing type names: the UI and physics ask
+  // every frame.
   template <class T>
   T* FindExtension() const {
-    for (const auto& [type, ext] : extensions_) {
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(ext.get());
+    const int type = TypeFacts::SlotOf<T>();
+    for (const auto& [key, ext] : extensions_) {
+      if (key == type) return static_cast<T*>(ext.get());
     }
     return nullptr;
   }
@@ -84,13 +87,14 @@ class Engine {
   T& SetExtension(std::unique_ptr<T> ext) {
     T& ref = *ext;
     std::shared_ptr<void> erased(std::move(ext));
-    for (auto& [type, slot] : extensions_) {
-      if (type == std::type_index(typeid(T))) {
+    const int type = TypeFacts::SlotOf<T>();
+    for (auto& [key, slot] : extensions_) {
+      if (key == type) {
         slot = std::move(erased);
         return ref;
       }
     }
-    extensions_.emplace_back(std::type_index(typeid(T)), std::move(erased));
+    extensions_.emplace_back(type, std::move(erased));
     return ref;
   }
 
@@ -229,7 +233,7 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
+  std::vector<std::pair<int, std::shared_ptr<void>>> extensions_;
   std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
   bool updateListDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ComponentType.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 
@@ -41,7 +42,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
+      if (T* t = ComponentAs<T>(c.get()); t && !IsDying(*c)) return t;
     }
     return nullptr;
   }
@@ -49,9 +50,18 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get()); t && !IsDying(*c)) out.push_back(t);
     }
     return out;
+  }
+  // Calls `f(T&)` for each component that is a T, without building a list (by index: `f` may
+  // add components).
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (T* t = ComponentAs<T>(c); t && !IsDying(*c)) f(*t);
+    }
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -102,7 +112,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) {
+    if (T* t = ComponentAs<T>(c.get()); t && !IsDying(*c)) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -8,6 +8,22 @@
 
 namespace engine {
 
+namespace {
+// By index: a hook may add components (never remove them at once: destruction is deferred).
+template <class Hook>
+void Tell(Transform* t, Hook hook) {
+  if (!t) return;
+  const auto& components = t->gameObject().components();
+  for (size_t i = 0; i < components.size(); ++i) hook(*components[i]);
+}
+void ParentChanged(Transform* t) {
+  Tell(t, [](Component& c) { c.OnTransformParentChanged(); });
+}
+void ChildrenChanged(Transform* t) {
+  Tell(t, [](Component& c) { c.OnTransformChildrenChanged(); });
+}
+}  // namespace
+
 Matrix4 Transform::localToWorldMatrix() const {
   Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
               glm::scale(Matrix4(1.0f), localScale_);
@@ -59,6 +75,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   Scene* scene = self.scene();
+  Transform* const oldParent = parent_;
 
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -88,6 +105,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                           ps.z != 0 ? worldScale.z / ps.z : 0);
   }
+  ChildrenChanged(oldParent);
+  ChildrenChanged(parent_);
+  ParentChanged(this);
   const bool nowActive = self.activeInHierarchy();
   if (engine && wasActive != nowActive) engine->OnHierarchyActiveChanged(self, nowActive);
 }
@@ -116,6 +136,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + clamped, this);
+  ChildrenChanged(parent_);
 }
 
 void Transform::SetAsLastSibling() {

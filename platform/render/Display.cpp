@@ -33,6 +33,17 @@ bool HasValue(const char* variable) {
   return value && *value;
 }
 
+// Mesa's llvmpipe and softpipe, and the classic swrast, draw on the processor.
+bool IsSoftwareRenderer() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  if (!name) return false;
+  const std::string renderer(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (renderer.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
@@ -48,16 +59,34 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (no display?): ") + SDL_GetError());
   std::unique_ptr<Display> d(new Display());
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  for (int msaa : {options.msaaSamples, 0}) {
+  // The window appears once its context is settled, so a second try does not flash.
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  const auto open = [&](int msaa) {
     SetAttributes(msaa);
     d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (d->window_) d->context_ = SDL_GL_CreateContext(d->window_);
-    if (d->context_ || msaa == 0) break;
+    d->samples_ = d->context_ ? msaa : 0;
+  };
+  const auto close = [&] {
+    if (d->context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(d->context_));
     if (d->window_) SDL_DestroyWindow(d->window_);
+    d->context_ = nullptr;
     d->window_ = nullptr;
+  };
+  // Multisampling is nearly free on a graphics card, but a software renderer pays for it at
+  // start-up (about 200 ms making the context on llvmpipe) and in every frame. The driver is
+  // known only once a context exists: a plain one comes first, and a card gets the
+  // multisampled one in its place.
+  open(0);
+  if (d->context_ && options.msaaSamples > 0 && !IsSoftwareRenderer()) {
+    close();
+    open(options.msaaSamples);
+    if (!d->context_) {
+      close();
+      open(0);
+    }
   }
   if (!d->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
   if (!d->context_)
@@ -67,6 +96,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
                 "." + std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
     Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  if (!options.hidden) SDL_ShowWindow(d->window_);
   return d;
 }
 

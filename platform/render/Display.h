@@ -15,7 +15,9 @@ struct DisplayOptions {
   int width = 540;
   int height = 960;
   bool vsync = true;
-  int msaaSamples = 4;  // 0 for none; falls back to none when the driver refuses
+  // For a graphics card: 0 for none; falls back to none when the driver refuses. A software
+  // renderer always draws without.
+  int msaaSamples = 4;
   bool hidden = false;  // for tests that only read the pixels back
 };
 
@@ -40,6 +42,8 @@ class Display {
   // (origin bottom left, as the engine counts them).
   Vector2 WindowToScreen(Vector2 windowPoint) const;
   void Swap();
+  // The multisampling the window got (0: none).
+  int samples() const { return samples_; }
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
   std::string Describe() const;
   // Expires when the display closes, so the renderer knows its GL objects have gone with it.
@@ -50,6 +54,7 @@ class Display {
 
   SDL_Window* window_ = nullptr;  // owned; destroyed with the context in ~Display
   void* context_ = nullptr;       // SDL_GLContext, owned
+  int samples_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -80,11 +80,12 @@ GpuMesh* GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) {
   return &g;
 }
 
-unsigned GpuCache::Get(const std::shared_ptr<const Texture>& texture) {
+unsigned GpuCache::Get(const std::shared_ptr<const Texture>& texture, TextureUse use) {
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() < static_cast<size_t>(texture->width * texture->height * 4))
     return 0;
   GpuTexture& g = textures_[texture.get()];
+  const bool mipmaps = use == TextureUse::Scaled;
   if (g.owner.expired() || g.version != texture->version || !g.id) {
     g.owner = texture;
     if (!g.id) glGenTextures(1, &g.id);
@@ -92,11 +93,18 @@ unsigned GpuCache::Get(const std::shared_ptr<const Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    g.mipmaps = false;
     g.version = texture->version;
     ++textureUploads_;
+  }
+  // A picture first drawn at its size and later on a model gets its mipmaps then.
+  if (mipmaps && !g.mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    g.mipmaps = true;
   }
   return g.id;
 }

@@ -23,6 +23,7 @@ struct GpuTexture {
   std::weak_ptr<const Texture> owner;
   uint64_t version = 0;
   unsigned id = 0;
+  bool mipmaps = false;
 };
 
 // The GPU copies of meshes and textures, keyed by the CPU object and dropped when it dies.
@@ -34,7 +35,11 @@ class GpuCache {
 
   // The uploaded mesh (uploading it if it is new or has changed); null for an empty mesh.
   GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
-  unsigned Get(const std::shared_ptr<const Texture>& texture);
+  // A texture on a model is seen at every distance and gets mipmaps; a UI picture rastered at
+  // its screen size does not need them, and making them costs the first frame dearly on a
+  // software renderer.
+  enum class TextureUse { Scaled, DrawnAtItsSize };
+  unsigned Get(const std::shared_ptr<const Texture>& texture, TextureUse use);
   // Frees the copies of meshes and textures that no longer exist.
   void Collect();
   // Frees everything; the GL context must still be current.

@@ -161,7 +161,8 @@ bool Renderer::Init(std::string* error) {
   glGenSamplers(1, &clampSampler_);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The overlay's pictures are rastered at the size they are drawn: no mipmaps to choose from.
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
   meshProgram_.Use();
@@ -314,7 +315,7 @@ void Renderer::CollectRenderer(MeshRenderer& r, const Matrix4& view) {
 void Renderer::CollectTree(GameObject& o, const Matrix4& view) {
   if (!o.activeInHierarchy()) return;
   for (const auto& c : o.components()) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->isActiveAndEnabled())
+    if (auto* r = ComponentAs<MeshRenderer>(c.get()); r && r->isActiveAndEnabled())
       CollectRenderer(*r, view);
   }
   for (Transform* child : o.transform().children()) CollectTree(child->gameObject(), view);
@@ -363,7 +364,9 @@ void Renderer::ApplyMaterial(const Material& m, bool mirrored) {
   glUniform2f(p.Uniform("u_texScale"), m.textureScale().x, m.textureScale().y);
   unsigned texture = whiteTexture_;
   if (!m.texturePath().empty()) {
-    if (unsigned id = cache_.Get(TextureLibrary::Get(m.texturePath()))) texture = id;
+    if (unsigned id =
+            cache_.Get(TextureLibrary::Get(m.texturePath()), GpuCache::TextureUse::Scaled))
+      texture = id;
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -538,7 +541,7 @@ void Renderer::DrawOverlay(int width, int height) {
     }
     unsigned texture = whiteTexture_;
     if (cmd.texture) {
-      if (unsigned id = cache_.Get(cmd.texture)) texture = id;
+      if (unsigned id = cache_.Get(cmd.texture, GpuCache::TextureUse::DrawnAtItsSize)) texture = id;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex),

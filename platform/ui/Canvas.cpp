@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -13,6 +14,15 @@ namespace engine {
 void Canvas::Awake() {
   // A canvas places its own box; its elements then hang from it.
   rectTransform().PlaceTree();
+}
+
+void Canvas::OnEnable() {
+  fitted_ = false;
+  if (Engine* e = Engine::CurrentOrNull()) CanvasRegistry::Of(*e).Add(*this);
+}
+
+void Canvas::OnDisable() {
+  if (Engine* e = Engine::CurrentOrNull()) CanvasRegistry::Of(*e).Remove(*this);
 }
 
 RectTransform& Canvas::rectTransform() {
@@ -48,10 +58,34 @@ Canvas& Canvas::rootCanvas() {
   return *root;
 }
 
-void Canvas::ApplyScreen() {
+Canvas::Fit Canvas::FitNow() const {
   Engine* e = Engine::CurrentOrNull();
-  const float w = e ? static_cast<float>(e->screenWidth) : referenceResolution.x;
-  const float h = e ? static_cast<float>(e->screenHeight) : referenceResolution.y;
+  Fit f;
+  f.width = e ? static_cast<float>(e->screenWidth) : referenceResolution.x;
+  f.height = e ? static_cast<float>(e->screenHeight) : referenceResolution.y;
+  f.mode = uiScaleMode;
+  f.referenceResolution = referenceResolution;
+  f.matchWidthOrHeight = matchWidthOrHeight;
+  f.constantScaleFactor = constantScaleFactor;
+  return f;
+}
+
+void Canvas::Refit() {
+  const Transform& t = transform();
+  // Under a parent the screen centre moves with it: that case is fitted every time.
+  if (fitted_ && !t.parent() && t.localPosition() == fitPosition_ && t.localScale() == fitScale_ &&
+      FitNow() == fit_)
+    return;
+  RectTransform& r = rectTransform();
+  const Vector2 size = r.sizeDelta_;
+  ApplyScreen();
+  if (r.sizeDelta_ != size) r.SetLayoutDirty();
+}
+
+void Canvas::ApplyScreen() {
+  const Fit fit = FitNow();
+  const float w = fit.width;
+  const float h = fit.height;
   scaleFactor_ = ComputeScaleFactor(w, h);
   RectTransform& r = rectTransform();
   r.anchorMin_ = Vector2(0);
@@ -68,6 +102,10 @@ void Canvas::ApplyScreen() {
   t.SetLocalScale(Vector3(scaleFactor_ / safe(parentScale.x), scaleFactor_ / safe(parentScale.y),
                           scaleFactor_ / safe(parentScale.z)));
   r.Written(t.localPosition());
+  fit_ = fit;
+  fitPosition_ = t.localPosition();
+  fitScale_ = t.localScale();
+  fitted_ = true;
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -24,6 +24,9 @@ class Canvas final : public Component {
  public:
   bool WantsFrameUpdates() const override { return false; }
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformParentChanged() override { fitted_ = false; }
 
   int sortingOrder = 0;
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -44,6 +47,9 @@ class Canvas final : public Component {
 
   // Sizes the canvas to the screen and places its transform at the screen's centre.
   void ApplyScreen();
+  // Applies the screen again if it, the scaler's settings or the canvas's transform changed
+  // since it was last applied; a new size marks the elements below for the layout pass.
+  void Refit();
   // Lays out every canvas of the running engine at once.
   static void ForceUpdateCanvases();
 
@@ -57,7 +63,23 @@ class Canvas final : public Component {
   }
 
  private:
+  // What the last fit was made from and what it wrote.
+  struct Fit {
+    float width = 0;
+    float height = 0;
+    CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{0};
+    float matchWidthOrHeight = 0;
+    float constantScaleFactor = 0;
+    bool operator==(const Fit&) const = default;
+  };
+  Fit FitNow() const;
+
   float scaleFactor_ = 1;
+  bool fitted_ = false;
+  Fit fit_;
+  Vector3 fitPosition_{0};
+  Vector3 fitScale_{0};
 };
 
 }  // namespace engine

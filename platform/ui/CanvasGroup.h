@@ -9,16 +9,18 @@ namespace engine {
 class CanvasGroup final : public Component {
  public:
   bool WantsFrameUpdates() const override { return false; }
+  void OnEnable() override { TellButtons(); }
+  void OnDisable() override { TellButtons(); }
 
   float alpha() const { return alpha_; }
   void SetAlpha(float a);
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool v) { interactable_ = v; }
+  void SetInteractable(bool v);
   bool blocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
   // Stops the groups above this one from applying to its subtree.
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+  void SetIgnoreParentGroups(bool v);
 
   template <class F>
   static void Fields(F& f) {
@@ -29,6 +31,10 @@ class CanvasGroup final : public Component {
   }
 
  private:
+  // The buttons below show whether they can be pressed; a change of what the groups allow
+  // reaches them here rather than through a walk every frame.
+  void TellButtons() const;
+
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;
@@ -45,5 +51,7 @@ struct GroupState {
 GroupState ApplyGroups(const GroupState& parent, const class GameObject& object);
 // The state of an object computed from the root down.
 GroupState GroupStateOf(const class GameObject& object);
+// Brings the colour transitions of the active buttons at and below `object` up to date.
+void RefreshButtonsBelow(class GameObject& object);
 
 }  // namespace engine

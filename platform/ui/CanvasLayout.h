@@ -11,10 +11,12 @@ class Canvas;
 class Engine;
 
 // The active, enabled root canvases in drawing order: by sorting order, then hierarchy order.
-std::vector<Canvas*> RootCanvasesInOrder(const Engine& engine);
+// Valid until the next call.
+const std::vector<Canvas*>& RootCanvasesInOrder(Engine& engine);
 
-// Places every element of every canvas (sizes from the screen, anchors, grids) and brings the
-// buttons' colour transitions up to date. Runs before drawing and before each pointer event.
+// Brings every canvas up to date with what changed since the last pass: the screen, elements
+// marked by a change of parent, activity or order, grids whose children moved. Runs before
+// drawing and before each pointer event.
 void UpdateCanvasLayout(Engine& engine);
 
 // Visits a canvas's active objects in drawing order (parents before children, earlier siblings
@@ -25,13 +27,11 @@ void WalkCanvasFrom(GameObject& object, const GroupState& parent, F& visit) {
   if (!object.activeSelf()) return;
   const GroupState groups = ApplyGroups(parent, object);
   if (!visit(object, groups)) return;
-  // Children may be added or removed by what runs during the walk; walk a snapshot.
-  std::vector<Ref<GameObject>> children;
-  children.reserve(object.transform().children().size());
-  for (Transform* c : object.transform().children()) children.emplace_back(&c->gameObject());
-  for (auto& c : children) {
-    if (GameObject* o = c.Get()) WalkCanvasFrom(*o, groups, visit);
-  }
+  // By index into the live list: a visit that adds or removes children cannot leave the walk
+  // holding a stale pointer.
+  const std::vector<Transform*>& children = object.transform().children();
+  for (size_t i = 0; i < children.size(); ++i)
+    WalkCanvasFrom(children[i]->gameObject(), groups, visit);
 }
 
 template <class F>

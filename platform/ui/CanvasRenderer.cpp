@@ -24,13 +24,14 @@ void BuildCanvasDrawList(Engine& engine, DrawList2D& list) {
         }
         return true;
       }
-      const std::vector<Graphic*> graphics = o.GetComponents<Graphic>();
-      if (!graphics.empty()) {
-        const Matrix4 toScreen = o.transform().localToWorldMatrix();
-        for (Graphic* g : graphics) {
-          if (g->enabled()) g->Draw({list, toScreen, groups.alpha});
-        }
-      }
+      bool placed = false;
+      Matrix4 toScreen(1);
+      o.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (!g.enabled()) return;
+        if (!placed) toScreen = o.transform().localToWorldMatrix();
+        placed = true;
+        g.Draw({list, toScreen, groups.alpha});
+      });
       return true;
     });
   }

@@ -18,7 +18,7 @@ namespace {
 template <class H>
 bool HasHandler(const GameObject& o) {
   for (const auto& c : o.components()) {
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (c->Is<H>() && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -29,10 +29,10 @@ bool Execute(GameObject* o, Fn&& fn) {
   if (!o) return false;
   std::vector<Ref<Component>> targets;
   for (const auto& c : o->components()) {
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    if (c->Is<H>() && c->isActiveAndEnabled()) targets.emplace_back(c.get());
   }
   for (auto& r : targets) {
-    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<H*>(c));
+    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) fn(*ComponentAs<H>(c));
   }
   return !targets.empty();
 }
@@ -64,12 +64,11 @@ std::vector<GameObject*> EventSystem::RaycastAll(const Vector2& screen) {
   for (Canvas* canvas : RootCanvasesInOrder(engine_)) {
     WalkCanvas(*canvas, [&](GameObject& o, const GroupState& groups) {
       if (!groups.blocksRaycasts) return true;
-      for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (g->enabled() && g->raycastTarget() && g->ContainsScreenPoint(screen)) {
-          hits.push_back(&o);
-          break;
-        }
-      }
+      bool hit = false;
+      o.ForEachComponent<Graphic>([&](Graphic& g) {
+        hit = hit || (g.enabled() && g.raycastTarget() && g.ContainsScreenPoint(screen));
+      });
+      if (hit) hits.push_back(&o);
       return true;
     });
   }

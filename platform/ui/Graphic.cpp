@@ -6,6 +6,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -20,6 +22,13 @@ float RasterScale::Choose(float needed) {
 
 void Graphic::Awake() {
   rectTransform();
+}
+
+void Graphic::OnEnable() {
+  // A button made in code may get its face after itself: it takes this one.
+  gameObject().ForEachComponent<Button>([&](Button& b) {
+    if (!b.targetGraphic()) b.UpdateTransition(GroupStateOf(gameObject()).interactable);
+  });
 }
 
 RectTransform& Graphic::rectTransform() {

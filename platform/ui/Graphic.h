@@ -36,6 +36,7 @@ class Graphic : public Component {
  public:
   bool WantsFrameUpdates() const override { return false; }
   void Awake() override;
+  void OnEnable() override;
 
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }

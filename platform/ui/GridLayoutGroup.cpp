@@ -5,11 +5,35 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
+
+void GridLayoutGroup::OnEnable() {
+  if (Engine* e = Engine::CurrentOrNull()) CanvasRegistry::Of(*e).Add(*this);
+  SetLayout();
+}
+
+void GridLayoutGroup::OnDisable() {
+  if (Engine* e = Engine::CurrentOrNull()) CanvasRegistry::Of(*e).Remove(*this);
+}
+
+void GridLayoutGroup::CheckChildren() {
+  for (Transform* child : transform().children()) {
+    if (!child->gameObject().activeSelf()) continue;
+    const RectTransform* r = child->gameObject().GetComponent<RectTransform>();
+    if (!r || !r->placed_) continue;
+    const Vector3& local = child->localPosition();
+    if (local.x != r->written_.x || local.y != r->written_.y) {
+      if (RectTransform* self = GetComponent<RectTransform>()) self->SetLayoutDirty();
+      return;
+    }
+  }
+}
 
 void GridLayoutGroup::SetPadding(const RectOffset& v) {
   padding_ = v;

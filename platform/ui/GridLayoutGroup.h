@@ -49,7 +49,8 @@ class GridLayoutGroup final : public Component {
  public:
   bool WantsFrameUpdates() const override { return false; }
   void Awake() override { SetLayout(); }
-  void OnEnable() override { SetLayout(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
   const RectOffset& padding() const { return padding_; }
   const Vector2& cellSize() const { return cellSize_; }
@@ -71,6 +72,9 @@ class GridLayoutGroup final : public Component {
   // Sizes and places the active children now (the layout pass also runs it every frame);
   // false when the grid is off and the children keep their own places.
   bool SetLayout();
+  // Marks the grid for the layout pass when someone else moved one of its cells (a tween):
+  // the grid keeps its cells where it puts them.
+  void CheckChildren();
 
   template <class F>
   static void Fields(F& f) {

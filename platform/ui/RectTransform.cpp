@@ -27,6 +27,49 @@ void RectTransform::Awake() {
   if (!g || !gameObject().activeSelf() || !g->SetLayout()) Place();
 }
 
+void RectTransform::OnEnable() {
+  SetLayoutDirty();
+  TellArrangingParent();
+}
+
+void RectTransform::OnDisable() {
+  TellArrangingParent();
+}
+
+void RectTransform::OnTransformParentChanged() {
+  SetLayoutDirty();
+}
+
+void RectTransform::OnTransformChildrenChanged() {
+  if (GridOf(&transform())) SetLayoutDirty();
+}
+
+void RectTransform::TellArrangingParent() {
+  if (GridOf(transform().parent())) RectOf(transform().parent())->SetLayoutDirty();
+}
+
+void RectTransform::SetLayoutDirty() {
+  layoutDirty_ = true;
+  for (const Transform* t = transform().parent(); t; t = t->parent()) {
+    RectTransform* r = RectOf(t);
+    // The pass reaches elements only through unbroken chains of elements.
+    if (!r || r->childDirty_) break;
+    r->childDirty_ = true;
+  }
+}
+
+void RectTransform::PlaceDirty() {
+  if (layoutDirty_) {
+    PlaceTree();
+    return;
+  }
+  if (!childDirty_) return;
+  childDirty_ = false;
+  for (Transform* child : transform().children()) {
+    if (RectTransform* r = RectOf(child)) r->PlaceDirty();
+  }
+}
+
 Rect RectTransform::parentRect() const {
   if (const RectTransform* p = RectOf(transform().parent())) return p->rect();
   return {};
@@ -71,6 +114,8 @@ void RectTransform::Place() {
 }
 
 void RectTransform::PlaceTree() {
+  layoutDirty_ = false;
+  childDirty_ = false;
   Place();
   BoxChanged();
 }
@@ -93,30 +138,35 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
   Adopt();
   anchoredPosition_ = v;
   Place();
+  TellArrangingParent();
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
   Adopt();
   anchorMin_ = v;
   PlaceTree();
+  TellArrangingParent();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
   Adopt();
   anchorMax_ = v;
   PlaceTree();
+  TellArrangingParent();
 }
 
 void RectTransform::SetPivot(const Vector2& v) {
   Adopt();
   pivot_ = v;
   PlaceTree();
+  TellArrangingParent();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
   Adopt();
   sizeDelta_ = v;
   PlaceTree();
+  TellArrangingParent();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -132,6 +182,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
   sizeDelta_ -= offset;
   anchoredPosition_ += offset * (Vector2(1) - pivot_);
   PlaceTree();
+  TellArrangingParent();
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
@@ -139,6 +190,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
   sizeDelta_ += offset;
   anchoredPosition_ += offset * pivot_;
   PlaceTree();
+  TellArrangingParent();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -146,6 +198,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Adopt();
   sizeDelta_[i] = size - parentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
   PlaceTree();
+  TellArrangingParent();
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

@@ -21,6 +21,10 @@ class RectTransform final : public Component {
 
   bool WantsFrameUpdates() const override { return false; }
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformParentChanged() override;
+  void OnTransformChildrenChanged() override;
 
   const Vector2& anchorMin() const { return anchorMin_; }
   const Vector2& anchorMax() const { return anchorMax_; }
@@ -54,6 +58,15 @@ class RectTransform final : public Component {
   // Writes this element's transform only.
   void Place();
 
+  // The layout pass places only what changed since it last ran: an element whose parent,
+  // activity or siblings (under a grid) changed is marked, and so is each element above it
+  // up to its canvas, so the pass goes down only the branches that lead to a change. Setters
+  // place the element and what hangs below at once and need no mark.
+  void SetLayoutDirty();
+  bool layoutDirty() const { return layoutDirty_ || childDirty_; }
+  // Places the marked elements at and below this one and clears the marks (the layout pass).
+  void PlaceDirty();
+
   template <class F>
   static void Fields(F& f) {
     f.Field("anchorMin", &RectTransform::anchorMin_);
@@ -73,6 +86,8 @@ class RectTransform final : public Component {
   void Written(const Vector3& local) const;
   // Relays out what hangs below after the box changed.
   void BoxChanged();
+  // A parent that arranges its children (a grid) has to redo them when this one changes.
+  void TellArrangingParent();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -82,6 +97,8 @@ class RectTransform final : public Component {
   // The local position this component last wrote; a different one was set by someone else.
   mutable Vector2 written_{0, 0};
   mutable bool placed_ = false;
+  bool layoutDirty_ = false;  // this element and everything below it need placing
+  bool childDirty_ = false;   // something below it does
 };
 
 }  // namespace engine

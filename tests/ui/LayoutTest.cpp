@@ -4,8 +4,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/ui/UiWorld.h"
 
 namespace {
@@ -339,3 +343,159 @@ TEST_F(GridLayoutTest, ChangingTheSpacingMovesTheCellsAtOnce) {
 }
 
 }  // namespace
+
+// The layout pass only visits what changed; each kind of change must still reach it. Every
+// case builds a fresh screen, runs a frame, makes one change as the game would, runs one more
+// frame and looks at the result.
+class LayoutChangeTest : public ui_testing::UiWorld {
+ protected:
+  struct Screen {
+    Canvas* canvas;
+    RectTransform* left;   // a column on the left, 300 wide
+    RectTransform* right;  // one on the right
+    RectTransform* item;   // 80 x 80, 10 right and 20 up from the left column's centre
+    RectTransform* bar;    // stretched along the bottom of the left column
+    RectTransform* grid;   // three cells of 100 in a row
+    std::vector<RectTransform*> cells;
+    CanvasGroup* group;
+    Button* button;
+    Image* face;
+  };
+  Screen Build() {
+    Boot(Options());
+    InstallUi(*engine);
+    canvas = nullptr;
+    Screen s{};
+    s.canvas = &MakeCanvas();
+    Transform& root = s.canvas->transform();
+    s.left = &MakeRect("Left", root, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {300, 0});
+    s.right = &MakeRect("Right", root, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {300, 0});
+    s.item = &MakeBox("Item", s.left->transform(), {10, 20}, {80, 80});
+    s.bar = &MakeRect("Bar", s.left->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
+    s.grid = &MakeBox("Grid", root, {0, 500}, {330, 100});
+    s.grid->gameObject().AddComponent<GridLayoutGroup>().SetCellSize({100, 100});
+    for (const char* name : {"A", "B", "C"})
+      s.cells.push_back(&MakeBox(name, s.grid->transform(), {0, 0}, {1, 1}));
+    RectTransform& panel = MakeBox("Panel", root, {0, -500}, {400, 400});
+    s.group = &panel.gameObject().AddComponent<CanvasGroup>();
+    RectTransform& button = MakeBox("Play", panel.transform(), {0, 0}, {200, 100});
+    s.face = &button.gameObject().AddComponent<Image>();
+    s.button = &button.gameObject().AddComponent<Button>();
+    Step();
+    return s;
+  }
+  // The centre of the grid's n-th slot, in screen pixels.
+  static Vector2 Slot(int n) { return {212.5f + 50.0f * static_cast<float>(n), 730}; }
+};
+
+TEST_F(LayoutChangeTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Screen&)> change;
+    std::function<void(Screen&)> check;
+  };
+  // Screen pixels: the canvas shows 1080 x 1920 units at half size in a 540 x 960 window.
+  const Case cases[] = {
+      {"the screen size",
+       [this](Screen&) {
+         engine->screenWidth = 1080;
+         engine->screenHeight = 1920;
+       },
+       [](Screen& s) {
+         ExpectNear(s.item->transform().position(), {150 + 10, 960 + 20}, "item");
+         ExpectNear(s.right->transform().position(), {1080, 960}, "right column");
+       }},
+      {"the scaler's settings",
+       [](Screen& s) {
+         s.canvas->referenceResolution = {540, 960};
+       },
+       [](Screen& s) {
+         EXPECT_FLOAT_EQ(s.canvas->scaleFactor(), 1);
+         ExpectNear(s.item->transform().position(), {150 + 10, 480 + 20}, "item");
+       }},
+      {"a scale above the canvas",
+       [this](Screen& s) {
+         Transform& holder = Make("Holder").transform();
+         holder.SetLocalScale({2, 2, 2});
+         s.canvas->transform().SetParent(&holder, false);
+       },
+       [](Screen& s) {
+         EXPECT_NEAR(s.canvas->transform().lossyScale().x, 0.5f, 1e-6);
+         ExpectNear(s.item->transform().position(), {(150 + 10) * 0.5f, (960 + 20) * 0.5f}, "item");
+       }},
+      {"a size",
+       [](Screen& s) {
+         s.left->SetSizeDelta({500, 0});
+       },
+       [](Screen& s) { EXPECT_FLOAT_EQ(s.bar->rect().width, 500); }},
+      {"an anchor",
+       [](Screen& s) {
+         s.item->SetAnchorMin({0, 0});
+       },
+       [](Screen& s) { EXPECT_FLOAT_EQ(s.item->rect().width, 80 + 150); }},
+      {"a pivot",
+       [](Screen& s) {
+         s.item->SetPivot({0, 0});
+       },
+       [](Screen& s) {
+         ExpectNear(s.item->transform().position(), {(150 + 10) * 0.5f, (960 + 20) * 0.5f},
+                    "corner at the old centre");
+       }},
+      {"a new parent",
+       [](Screen& s) { s.item->transform().SetParent(&s.right->transform(), false); },
+       [](Screen& s) {
+         ExpectNear(s.item->transform().position(), {(1080 - 150 + 10) * 0.5f, (960 + 20) * 0.5f},
+                    "item");
+       }},
+      {"a cell switched off", [](Screen& s) { s.cells[0]->gameObject().SetActive(false); },
+       [](Screen& s) { ExpectNear(s.cells[1]->transform().position(), Slot(0), "cell"); }},
+      {"a cell switched on again",
+       [this](Screen& s) {
+         s.cells[0]->gameObject().SetActive(false);
+         Step();
+         s.cells[0]->gameObject().SetActive(true);
+       },
+       [](Screen& s) { ExpectNear(s.cells[1]->transform().position(), Slot(1), "cell"); }},
+      {"cells in another order", [](Screen& s) { s.cells[2]->transform().SetAsFirstSibling(); },
+       [](Screen& s) {
+         ExpectNear(s.cells[2]->transform().position(), Slot(0), "cell");
+         ExpectNear(s.cells[1]->transform().position(), Slot(2), "cell");
+       }},
+      {"a cell moved by someone else",
+       [](Screen& s) {
+         s.cells[0]->transform().Translate({40, 40, 0});
+       },
+       [](Screen& s) { ExpectNear(s.cells[0]->transform().position(), Slot(0), "cell"); }},
+      {"a new cell",
+       [this](Screen& s) {
+         Make("D", &s.grid->transform())
+             .AddComponent<RectTransform>()
+             .transform()
+             .SetAsFirstSibling();
+       },
+       [](Screen& s) { ExpectNear(s.cells[0]->transform().position(), Slot(1), "cell"); }},
+      {"a group that stops presses", [](Screen& s) { s.group->SetInteractable(false); },
+       [](Screen& s) { EXPECT_EQ(s.face->tint(), s.button->disabledColor); }},
+      {"that group switched off",
+       [this](Screen& s) {
+         s.group->SetInteractable(false);
+         Step();
+         s.group->SetEnabled(false);
+       },
+       [](Screen& s) { EXPECT_EQ(s.face->tint(), s.button->normalColor); }},
+      {"that group destroyed",
+       [this](Screen& s) {
+         s.group->SetInteractable(false);
+         Step();
+         engine->Destroy(*s.group);
+       },
+       [](Screen& s) { EXPECT_EQ(s.face->tint(), s.button->normalColor); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Screen s = Build();
+    k.change(s);
+    Step();
+    k.check(s);
+  }
+}
