@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -9,6 +10,8 @@
 
 #include "tests/e2e/RunSupport.h"
 #include "tests/support/SaveFixtures.h"
+
+using save_fixtures::Committed;
 
 namespace {
 
@@ -63,7 +66,7 @@ TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
   EXPECT_EQ(won, 12) << r.output;
   int sum = 0;
   int wins = 0;
-  std::vector<std::string> chests;
+  std::map<int, std::vector<std::string>> chests;  // by the level whose win opened them
   for (const Payment& p : payments) {
     sum += p.coins;
     EXPECT_EQ(p.balance, sum) << p.what;
@@ -72,15 +75,19 @@ TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
       EXPECT_EQ(p.what, c.winReward);
       EXPECT_EQ(p.coins, c.winCoins);
     } else {
-      EXPECT_EQ(p.level, 8) << "a chest outside the eighth win: " << p.what;
-      chests.push_back(p.what);
+      chests[p.level].push_back(p.what);
     }
   }
   EXPECT_EQ(wins, 12) << r.output;
-  ASSERT_EQ(chests.size(), 3u + c.videoKeys) << r.output;
-  for (size_t i = 0; i < chests.size(); ++i) {
-    const std::string key = (i < 3 ? "(key " : "(video key ") + std::to_string(i % 3 + 1) + ")";
-    EXPECT_NE(chests[i].find(key), std::string::npos) << chests[i];
+  // Every fourth win from the eighth on: three keys, then three more after a video.
+  ASSERT_EQ(chests.size(), 2u) << r.output;
+  for (const int level : {8, 12}) {
+    const std::vector<std::string>& opened = chests[level];
+    ASSERT_EQ(opened.size(), 3u + c.videoKeys) << "level " << level << "\n" << r.output;
+    for (size_t i = 0; i < opened.size(); ++i) {
+      const std::string key = (i < 3 ? "(key " : "(video key ") + std::to_string(i % 3 + 1) + ")";
+      EXPECT_NE(opened[i].find(key), std::string::npos) << opened[i];
+    }
   }
 
   const std::string save = dir.path() + "/save.db";
