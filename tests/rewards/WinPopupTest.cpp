@@ -77,7 +77,7 @@ TEST_F(WinPopupTest, TheNextButtonComesAfterTwoSecondsAndPaysThirtyOnce) {
   ASSERT_TRUE(next.activeSelf());
 
   Tap(next);
-  Step(2);
+  RunFor(3);  // the coins fly to the counter before they count
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_EQ(engine->store().GetString(UserDataManager::CurrencyKey, ""),
@@ -101,6 +101,7 @@ TEST_F(WinPopupTest, AfterNextTheTripleButtonIsDead) {
   EXPECT_EQ(popup.nextButton->onClick.listenerCount(), 0u);
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
+  RunFor(3);
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_TRUE(EventsNamed("video_ads_watch").empty());
@@ -125,6 +126,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
 
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
+  RunFor(3);
 
   if (c.paid) {
     EXPECT_EQ(Balance(), before + PopupWin::kTripleCoins) << "90, not 120";
@@ -146,7 +148,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
   // The next button still pays its 30.
   RunFor(2.1f);
   Tap(popup.nextButton->gameObject());
-  Step(2);
+  RunFor(3);
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
 }
 
