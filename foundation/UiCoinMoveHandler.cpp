@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete) {
   onComplete = std::move(complete);
@@ -37,6 +38,9 @@ engine::Routine UiCoinMoveHandler::SpawnCoinMove(int number, engine::Vector3 pos
       StartCoroutine(StartMove());
       co_return;
     }
+    // A new element takes its anchored place at its first layout, over any position set before
+    // it; placed once now, it keeps the one set next.
+    if (auto* rect = made.GetComponent<engine::RectTransform>()) rect->Place();
     const float dx = engine::Random::Range(-1.0f, 1.0f);
     const float dy = engine::Random::Range(-0.4f, 0.4f);
     made.transform().SetPosition(position + engine::Vector3(dx, dy, 0) * unit);

@@ -19,11 +19,15 @@ engine::Routine LandNextFrame(int coins, std::function<void()> landed) {
 
 void SpawnCoinReward(engine::Component& owner, engine::Transform& from, int coinImages, int coins,
                      std::function<void()> landed) {
-  if (auto* handler = UiCoinMoveHandler::Instance()) {
-    handler->initTransform = &from;
-    handler->SpawnCoin(coinImages, coins, std::move(landed));
+  UiCoinMoveHandler* flight = UiCoinMoveHandler::Instance();
+  if (!flight) {
+    // A scene without the coin flight (a test's, a tool's) is paid on the next frame.
+    owner.StartCoroutine(LandNextFrame(coins, std::move(landed)));
     return;
   }
-  // A scene without the coin counter (a test's, or one whose HUD failed to build) still pays.
-  owner.StartCoroutine(LandNextFrame(coins, std::move(landed)));
+  flight->initTransform = &from;
+  flight->SpawnCoin(coinImages, coins,
+                    [screen = engine::Ref<engine::Component>(&owner), landed = std::move(landed)] {
+                      if (screen && landed) landed();
+                    });
 }

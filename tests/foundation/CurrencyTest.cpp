@@ -125,6 +125,10 @@ TEST_F(CurrencyTest, CoinsFlyFromTheButtonToTheCounter) {
   RunFor(0.3f);
   coins = Handler().CoinMoves();
   ASSERT_EQ(coins.size(), 3u);
+  for (const auto& coin : coins) {
+    EXPECT_LE(glm::distance(coin->transform().position(), coin->originPos), 1.0f)
+        << "each coin shows where it sprang up, through the canvas's layout";
+  }
   const engine::Ref<UiCoinMove> last = coins.back();
   const engine::Vector3 origin = last->originPos;
   float lowest = origin.y;

@@ -135,6 +135,10 @@ class RewardsWorld : public testing_support::TestWorld {
     Step(2);  // its notifications arrive in the next input step
   }
 
+  // The coins of a reward fly to the counter before they are paid: eight to ten of them, a tenth
+  // of a second apart, each about 0.8 seconds on its way.
+  void LandCoins() { RunFor(2.5f); }
+
   static std::vector<engine::ServiceEvent> EventsNamed(const std::string& name) {
     std::vector<engine::ServiceEvent> found;
     for (const auto& e : engine::ServiceEventLog::Current().events()) {

@@ -77,7 +77,9 @@ TEST_F(WinPopupTest, TheNextButtonComesAfterTwoSecondsAndPaysThirtyOnce) {
   ASSERT_TRUE(next.activeSelf());
 
   Tap(next);
-  RunFor(3);  // the coins fly to the counter before they count
+  Step(2);
+  EXPECT_EQ(Balance(), before) << "the coins are on their way";
+  LandCoins();
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_EQ(engine->store().GetString(UserDataManager::CurrencyKey, ""),
@@ -101,7 +103,7 @@ TEST_F(WinPopupTest, AfterNextTheTripleButtonIsDead) {
   EXPECT_EQ(popup.nextButton->onClick.listenerCount(), 0u);
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
-  RunFor(3);
+  LandCoins();
 
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
   EXPECT_TRUE(EventsNamed("video_ads_watch").empty());
@@ -126,7 +128,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
 
   Tap(popup.tripleButton->gameObject());
   WatchVideo();
-  RunFor(3);
+  LandCoins();
 
   if (c.paid) {
     EXPECT_EQ(Balance(), before + PopupWin::kTripleCoins) << "90, not 120";
@@ -148,7 +150,7 @@ TEST_P(TripleTest, PaysNinetyOnlyForAWatchedVideo) {
   // The next button still pays its 30.
   RunFor(2.1f);
   Tap(popup.nextButton->gameObject());
-  RunFor(3);
+  LandCoins();
   EXPECT_EQ(Balance(), before + PopupWin::kNextCoins);
 }
 
