@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "ads/AdManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
+#include "market/BallType.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "rewards/PopupChess.h"
@@ -25,6 +30,12 @@ constexpr int kMaxAttempts = 3;
 constexpr double kStartTimeout = 15.0;
 // The bot's pace through the popups, as a player reads them.
 constexpr double kPopupPause = 0.6;
+// How long the bot waits on a win popup for a video to load before it takes the plain reward.
+constexpr double kTripleWait = 10.0;
+// How long the popups of one win may take before the bot calls the game stuck.
+constexpr double kAfterWinTimeout = 90.0;
+// A video whose reward has come is closed after this long on its end screen.
+constexpr double kEndScreenLook = 1.0;
 
 bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
   auto* rect = o.GetComponent<engine::RectTransform>();
@@ -40,10 +51,25 @@ bool Pressable(const engine::Ref<engine::Button>& button) {
          button->transform().localScale().x >= 1;
 }
 
+bool VideoReady() {
+  AdManager* ads = AdManager::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+int Balance() {
+  UserDataManager* user = UserDataManager::Instance();
+  return user ? user->Currency() : 0;
+}
+
 }  // namespace
 
-Autoplay::Autoplay(int levels, bool printLevels)
-    : levels_(levels), printLevels_(printLevels), finished_(std::make_shared<bool>(false)) {
+Autoplay::Autoplay(int levels, bool printLevels) : Autoplay(levels, Choices{}, printLevels) {}
+
+Autoplay::Autoplay(int levels, Choices choices, bool printLevels)
+    : levels_(levels),
+      choices_(choices),
+      printLevels_(printLevels),
+      finished_(std::make_shared<bool>(false)) {
   // The hub goes with the engine, so the listener cannot outlive it; the flag it sets is
   // shared, so neither must the bot.
   Events::OnFinishCheck.AddListener(nullptr, [finished = finished_] { *finished = true; });
@@ -61,6 +87,7 @@ bool Autoplay::TapObject(engine::Engine&, const engine::Vector2& at) {
 void Autoplay::StartTry(engine::Engine& engine) {
   ++attempts_;
   *finished_ = false;
+  shakenThisTry_ = shakeVideoThisTry_ = false;
   phase_ = Phase::Settle;
   phaseStart_ = engine.time();
   nextAction_ = engine.time() + 1.2;  // the camera zooms in first
@@ -72,12 +99,97 @@ void Autoplay::Finish(engine::Engine& engine, bool won) {
   if (printLevels_) {
     std::printf("level %d: %s in %.2f s, %d attempt%s\n", levelNumber_, won ? "won" : "lost",
                 engine.time() - levelStart_, attempts_, attempts_ == 1 ? "" : "s");
+    for (const std::string& line : payments_) std::printf("  %s\n", line.c_str());
     std::fflush(stdout);
   }
+  payments_.clear();
   attempts_ = 0;
   phase_ = Phase::WaitForStart;
   phaseStart_ = engine.time();
   if (played_ >= levels_) engine.RequestQuit();
+}
+
+void Autoplay::NotePayment(const std::string& what, int balance) {
+  payments_.push_back(what + ", balance " + std::to_string(balance));
+}
+
+void Autoplay::WatchPayments(engine::Engine& engine) {
+  const int balance = Balance();
+  PopupChess* chest = engine.FindObjectOfType<PopupChess>();
+  if (chest) {
+    const auto& items = chest->ChessItems();
+    chestOpen_.resize(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!items[i] || !items[i]->IsOpen() || chestOpen_[i]) continue;
+      chestOpen_[i] = true;
+      ++chestOpenings_;
+      const int gained = balance - balance_;
+      balance_ = balance;
+      std::string what = "chest " + std::to_string(i + 1) + " (" +
+                         (chestOpenings_ <= PopupChess::kKeys ? "key " : "video key ") +
+                         std::to_string((chestOpenings_ - 1) % PopupChess::kKeys + 1) + "): ";
+      if (gained != 0) {
+        what += std::to_string(gained) + " coins";
+      } else if (chest->PrizeBall()) {
+        what += "prize ball " + std::to_string(chest->PrizeBall()->Id);
+      } else {
+        what += "nothing";
+      }
+      NotePayment(what, balance);
+    }
+  }
+  if (balance != balance_) {
+    const int gained = balance - balance_;
+    balance_ = balance;
+    NotePayment(std::string("win reward") + (pressedTriple_ ? " (triple)" : "") + ": " +
+                    std::to_string(gained) + " coins",
+                balance);
+  }
+}
+
+bool Autoplay::PassChest(engine::Engine& engine, PopupChess& chest) {
+  engine::Vector2 at;
+  if (chest.KeyNumber() > 0) {
+    for (const auto& item : chest.ChessItems()) {
+      if (item && !item->IsOpen() && CentreOf(item->gameObject(), at)) {
+        TapObject(engine, at);
+        return true;
+      }
+    }
+  }
+  // The keys are spent: three more for a video, once, while one can be shown.
+  if (!askedForKeys_ && !chest.IsWatch() && Pressable(chest.getKeyButton) && VideoReady() &&
+      CentreOf(chest.getKeyButton->gameObject(), at)) {
+    askedForKeys_ = true;
+    TapObject(engine, at);
+    return true;
+  }
+  for (const auto* way : {&chest.endButton, &chest.closeButton}) {
+    if (Pressable(*way) && CentreOf((*way)->gameObject(), at)) {
+      TapObject(engine, at);
+      return true;
+    }
+  }
+  return true;
+}
+
+bool Autoplay::PassWin(engine::Engine& engine, PopupWin& win) {
+  sawWinPopup_ = true;
+  if (pressedTriple_) return true;  // the video plays, then the coins fly
+  engine::Vector2 at;
+  const double now = engine.time();
+  if (!Pressable(win.nextButton)) return true;
+  if (winButtonSince_ < 0) winButtonSince_ = now;
+  if (choices_.watchAds && now - winButtonSince_ < kTripleWait) {
+    if (!VideoReady()) return true;
+    if (Pressable(win.tripleButton) && CentreOf(win.tripleButton->gameObject(), at)) {
+      pressedTriple_ = true;
+      TapObject(engine, at);
+    }
+    return true;
+  }
+  if (CentreOf(win.nextButton->gameObject(), at)) TapObject(engine, at);
+  return true;
 }
 
 bool Autoplay::PassPopups(engine::Engine& engine) {
@@ -88,31 +200,33 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
-  engine::Vector2 at;
-  if (chest) {
-    if (chest->KeyNumber() > 0) {
-      for (const auto& item : chest->ChessItems()) {
-        if (item && !item->IsOpen() && CentreOf(item->gameObject(), at)) {
-          TapObject(engine, at);
-          return true;
-        }
-      }
-    }
-    for (const auto* way : {&chest->endButton, &chest->closeButton}) {
-      if (Pressable(*way) && CentreOf((*way)->gameObject(), at)) {
-        TapObject(engine, at);
-        return true;
-      }
-    }
-    return true;
-  }
+  if (chest) return PassChest(engine, *chest);
   if (offer) {
-    if (Pressable(offer->closeButton) && CentreOf(offer->closeButton->gameObject(), at))
+    engine::Vector2 at;
+    if (choices_.acceptOffers && VideoReady() && Pressable(offer->getItButton) &&
+        CentreOf(offer->getItButton->gameObject(), at)) {
       TapObject(engine, at);
+    } else if (Pressable(offer->closeButton) && CentreOf(offer->closeButton->gameObject(), at)) {
+      TapObject(engine, at);
+    }
     return true;
   }
-  if (Pressable(win->nextButton) && CentreOf(win->nextButton->gameObject(), at))
-    TapObject(engine, at);
+  return PassWin(engine, *win);
+}
+
+bool Autoplay::TryShake(engine::Engine& engine) {
+  if (shakenThisTry_) return false;
+  ShakeButton* shake = engine.FindObjectOfType<ShakeButton>();
+  engine::Vector2 at;
+  if (!shake || !CentreOf(shake->gameObject(), at)) return false;
+  const bool free = shake->IsReadyToUse();
+  // One video per try: a video closed before its reward is not asked for again and again.
+  if (!free && (shakeVideoThisTry_ || !VideoReady())) return false;
+  if (!free) shakeVideoThisTry_ = true;
+  // A free (or paid-for) use shakes at once; otherwise the press plays the video, and the
+  // next stuck look finds the use granted.
+  if (free) shakenThisTry_ = true;
+  TapObject(engine, at);
   return true;
 }
 
@@ -141,11 +255,40 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   }
   LevelManager* level = LevelManager::Instance();
   const double now = engine.time();
-  if (*finished_ && phase_ != Phase::WaitForStart) {
-    Finish(engine, true);
+  if (auto* network = engine.FindExtension<engine::AdNetwork>(); network && network->showing()) {
+    // A video covers the game. Where the player has to close it, the bot does once it has paid.
+    if (network->settings().mode == engine::AdMode::Player && network->rewardGranted() &&
+        network->videoElapsed() >= network->videoLength() + kEndScreenLook) {
+      network->CloseVideo();
+    }
     return Status::Running;
   }
+  if (*finished_ && phase_ != Phase::WaitForStart && phase_ != Phase::AfterWin) {
+    phase_ = Phase::AfterWin;
+    phaseStart_ = now;
+    sawWinPopup_ = askedForKeys_ = pressedTriple_ = false;
+    winButtonSince_ = -1;
+    chestOpenings_ = 0;
+    chestOpen_.clear();
+    balance_ = Balance();
+  }
   switch (phase_) {
+    case Phase::AfterWin: {
+      WatchPayments(engine);
+      const bool open = PassPopups(engine);
+      if (sawWinPopup_ && !engine.FindObjectOfType<PopupWin>() &&
+          !engine.FindObjectOfType<PopupChess>()) {
+        Finish(engine, true);
+      } else if (!open && !sawWinPopup_ && now - phaseStart_ > 5.0) {
+        Finish(engine, true);  // a game without a win popup goes on by itself
+      } else if (now - phaseStart_ > kAfterWinTimeout) {
+        std::printf("level %d: the popups after the win did not close\n", levelNumber_);
+        played_ = levels_;
+        engine.RequestQuit();
+        return Status::Done;
+      }
+      break;
+    }
     case Phase::WaitForStart: {
       if (PassPopups(engine)) {
         phaseStart_ = now;
@@ -184,6 +327,10 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
         break;
       }
       if (now - phaseStart_ > kStuckSeconds) {
+        if (TryShake(engine)) {
+          if (shakenThisTry_) phaseStart_ = now;
+          break;
+        }
         if (attempts_ >= kMaxAttempts) {
           Finish(engine, false);
           break;

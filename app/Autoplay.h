@@ -1,20 +1,34 @@
 #pragma once
-
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
 namespace engine {
 class Engine;
 }
+class PopupChess;
+class PopupWin;
 
 // A bot that plays levels through the same input path as a player: it taps the start panel,
-// taps the spawner buttons (largest balls first), presses restart when a try is stuck, and goes
-// through the popups after a win. Each level's outcome is printed as it ends (unless
-// `printLevels` is false) and not kept, so a bot may play for as long as it likes.
+// taps the spawner buttons (largest balls first), shakes the pod when a try is stuck and the
+// shake is free or a video can pay for it, presses restart when it stays stuck, and goes through
+// the popups after a win. A level ends for the bot when its win popup has closed, that is when
+// the win's coins have landed. Each level's outcome is printed as it ends (unless `printLevels`
+// is false) with every payment of the level and the balance after it, and not kept, so a bot
+// may play for as long as it likes.
 class Autoplay {
  public:
+  struct Choices {
+    // The ad network plays every video to the end: the bot takes the triple reward each win.
+    bool watchAds = false;
+    // Skin offers are taken (for a video) rather than closed.
+    bool acceptOffers = false;
+  };
+
   explicit Autoplay(int levels, bool printLevels = true);
+  Autoplay(int levels, Choices choices, bool printLevels = true);
 
   enum class Status { Running, Done };
   // Called before every frame.
@@ -24,17 +38,26 @@ class Autoplay {
   int played() const { return played_; }
 
  private:
-  enum class Phase { WaitForStart, Settle, Drop, WaitForWin };
+  enum class Phase { WaitForStart, Settle, Drop, WaitForWin, AfterWin };
 
   bool TapObject(engine::Engine& engine, const engine::Vector2& at);
   void StartTry(engine::Engine& engine);
   void Finish(engine::Engine& engine, bool won);
   bool NextDrop(engine::Engine& engine);
-  // Leads through the popups after a win as a player would: the chests with their keys, then
-  // the way out, the next button, and a decline of a skin offer. True while a popup is open.
+  // A stuck try: the shake, when its use is free or a video is ready to pay for it.
+  bool TryShake(engine::Engine& engine);
+  // Leads through the popups after a win as a player would: the chests with their keys (and
+  // three more for a video), then the way out, the next or triple button, and the skin offer.
+  // True while a popup is open.
   bool PassPopups(engine::Engine& engine);
+  bool PassChest(engine::Engine& engine, PopupChess& chest);
+  bool PassWin(engine::Engine& engine, PopupWin& win);
+  // Notes what the balance gained since the last look, and what each newly opened chest held.
+  void WatchPayments(engine::Engine& engine);
+  void NotePayment(const std::string& what, int balance);
 
   int levels_;
+  Choices choices_;
   bool printLevels_;
   // Set by the win check through the events hub.
   std::shared_ptr<bool> finished_;
@@ -48,4 +71,16 @@ class Autoplay {
   Phase phase_ = Phase::WaitForStart;
   bool releasePending_ = false;
   engine::Vector2 releaseAt_{};
+  bool shakenThisTry_ = false;
+  bool shakeVideoThisTry_ = false;
+
+  // The popups of the current win.
+  bool sawWinPopup_ = false;
+  bool askedForKeys_ = false;
+  bool pressedTriple_ = false;
+  double winButtonSince_ = -1;
+  int balance_ = 0;
+  int chestOpenings_ = 0;
+  std::vector<bool> chestOpen_;
+  std::vector<std::string> payments_;
 };

@@ -69,6 +69,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--dump-state", cl.dumpState,
                  "Write the game's state as JSON when the run ends (- for stdout)");
   app.add_option("--autoplay", autoplay.text, "Let the bot play this many levels")->type_name("N");
+  std::string offers = "decline";
+  app.add_option("--offers", offers,
+                 "Whether the bot takes or closes the skin offers (default decline)")
+      ->check(CLI::IsMember({"accept", "decline"}));
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -105,6 +109,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       return refuse(RangeMessage(autoplay));
     cl.autoplay = static_cast<int>(value);
   }
+  cl.acceptOffers = offers == "accept";
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");
   result.options = cl;

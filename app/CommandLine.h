@@ -19,6 +19,8 @@ struct CommandLine {
   int autoplay = 0;
   // How the ad network's stand-in serves videos; empty: as data/services.json sets.
   std::string ads;
+  // Whether the bot takes the skin offers between levels (for a video) or closes them.
+  bool acceptOffers = false;
 };
 
 struct ParseResult {

@@ -162,7 +162,11 @@ int RunGame(const CommandLine& cl) {
   }
 
   std::unique_ptr<Autoplay> bot;
-  if (cl.autoplay > 0) bot = std::make_unique<Autoplay>(cl.autoplay);
+  if (cl.autoplay > 0) {
+    bot = std::make_unique<Autoplay>(
+        cl.autoplay,
+        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers});
+  }
 
   Window window;
   int status = 0;

@@ -38,7 +38,8 @@ json LogSection() {
   json out = json::array();
   for (const auto& line : engine::Log::Entries()) {
     if (line.level == engine::LogLevel::Info) continue;
-    out.push_back({{"level", engine::LevelName(line.level)}, {"message", line.message}});
+    out.push_back(
+        {{"level", engine::LevelName(line.level)}, {"message", line.message}, {"time", line.time}});
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -33,7 +35,8 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   if (s.entries.size() >= kKeptEntries) s.entries.pop_front();
-  s.entries.push_back({level, std::string(message)});
+  const Engine* engine = Engine::CurrentOrNull();
+  s.entries.push_back({level, std::string(message), engine ? engine->time() : 0.0});
   if (s.echo) {
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),

@@ -10,6 +10,8 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
   LogLevel level;
   std::string message;
+  // The game time of the running engine when the line was written; 0 before one runs.
+  double time = 0;
 };
 
 // The engine's log. Lines are printed and kept (the most recent ones) so tests and the state

@@ -1,5 +1,7 @@
 #include "platform/audio/OpeningOutput.h"
 
+#include <SDL.h>
+
 #include <exception>
 
 #include "platform/Engine.h"
@@ -93,7 +95,13 @@ void OpeningOutput::SetVolume(int voice, float volume) {
 
 AudioDevice& InstallAudioInBackground(Engine& engine) {
   if (AudioDevice* installed = engine.FindExtension<AudioDevice>()) return *installed;
-  return InstallAudio(engine, std::make_unique<OpeningOutput>(OpenMixerOutput));
+  return InstallAudio(engine, std::make_unique<OpeningOutput>([](std::string& error) {
+                        auto output = OpenMixerOutput(error);
+                        // SDL keeps data of its own (the text of its last error) for each thread
+                        // that calls it, and frees it by itself only for threads it made.
+                        SDL_TLSCleanup();
+                        return output;
+                      }));
 }
 
 }  // namespace engine
