@@ -3,13 +3,15 @@
 #include "challenges/ChallengeManager.h"
 #include "levelplay/LevelManager.h"
 
-void ChallengeButton::Start() {
-  if (isRegistered) return;
-  if (LevelManager* level = LevelManager::Instance()) {
+void ChallengeButton::OnEnable() {
+  LevelManager* level = LevelManager::Instance();
+  if (!level) return;
+  // Once: the button comes and goes with the HUD and with every challenge.
+  if (!isRegistered) {
     isRegistered = true;
     level->OnModeChange.Add(this, &ChallengeButton::OnModeChange);
-    OnModeChange();
   }
+  if (level->IsChallenge()) gameObject().SetActive(false);
 }
 
 void ChallengeButton::OnModeChange() {

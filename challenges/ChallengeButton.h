@@ -18,7 +18,7 @@ class ChallengeButton : public ZintBehaviour {
   void OpenChallengePopup();
 
  protected:
-  void Start() override;
+  void OnEnable() override;
 
  private:
   void OnModeChange();
