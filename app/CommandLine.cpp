@@ -73,6 +73,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--offers", offers,
                  "Whether the bot takes or closes the skin offers (default decline)")
       ->check(CLI::IsMember({"accept", "decline"}));
+  std::string challenges = "skip";
+  app.add_option("--challenges", challenges,
+                 "Whether the bot plays the challenges offered between levels or puts them off "
+                 "(default skip)")
+      ->check(CLI::IsMember({"play", "skip"}));
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -110,6 +115,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cl.autoplay = static_cast<int>(value);
   }
   cl.acceptOffers = offers == "accept";
+  cl.playChallenges = challenges == "play";
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");
   result.options = cl;

@@ -21,6 +21,8 @@ struct CommandLine {
   std::string ads;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
+  // Whether the bot plays the challenges offered between levels or puts them off.
+  bool playChallenges = false;
 };
 
 struct ParseResult {

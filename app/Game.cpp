@@ -165,7 +165,8 @@ int RunGame(const CommandLine& cl) {
   if (cl.autoplay > 0) {
     bot = std::make_unique<Autoplay>(
         cl.autoplay,
-        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers});
+        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers,
+                         .playChallenges = cl.playChallenges});
   }
 
   Window window;
