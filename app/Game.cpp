@@ -163,10 +163,10 @@ int RunGame(const CommandLine& cl) {
 
   std::unique_ptr<Autoplay> bot;
   if (cl.autoplay > 0) {
-    bot = std::make_unique<Autoplay>(
-        cl.autoplay,
-        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers,
-                         .playChallenges = cl.playChallenges});
+    bot = std::make_unique<Autoplay>(cl.autoplay,
+                                     Autoplay::Choices{.watchAds = cl.ads == "watch",
+                                                       .acceptOffers = cl.acceptOffers,
+                                                       .playChallenges = cl.playChallenges});
   }
 
   Window window;
