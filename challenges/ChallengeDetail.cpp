@@ -1,5 +1,7 @@
 #include "challenges/ChallengeDetail.h"
 
+#include <sstream>
+
 #include "foundation/UserDataManager.h"
 #include "platform/Store.h"
 
@@ -14,7 +16,11 @@ void ChallengeDetail::CheckData(engine::ReadContext& ctx) const {
          "expected a level number of 1 or more, found " + std::to_string(levelToUnlock));
   }
   // Below one second the countdown would end before its first number shows.
-  if (!(time >= 1)) fail("time", "expected at least 1 second, found " + std::to_string(time));
+  if (!(time >= 1)) {
+    std::ostringstream found;
+    found << time;
+    fail("time", "expected at least 1 second, found " + found.str());
+  }
   if (!challengeLevel) fail("challengeLevel", "missing: a challenge needs its own level");
   if (rewardType == RewardType::Ball && !ball) {
     fail("ball", "missing: a challenge of reward type Ball needs the ball type it grants");

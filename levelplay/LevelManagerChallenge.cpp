@@ -65,6 +65,7 @@ void LevelManager::StartCountdown() {
   const ChallengeHooks& hooks = Challenges();
   const float t = hooks.currentTime ? hooks.currentTime() : 0.0f;
   score = -1;
+  isTimeout = false;
   preval = -1;
   // A fresh countdown replaces one still running, which must not time out the new attempt.
   if (countdownTween) countdownTween->Kill();

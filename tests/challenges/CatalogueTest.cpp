@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
             "LevelZero",
             R"({"id": 9, "time": 30, "coin": 5, "levelToUnlock": 0, "challengeLevel": "levels/ChallengeCup"})",
             "levelToUnlock"},
-        BadData{"UnknownField", R"({"id": 9, "reward": 5})", "unknown field"}),
+        BadData{
+            "UnknownField",
+            R"({"id": 9, "time": 30, "coin": 5, "challengeLevel": "levels/ChallengeCup", "reward": 5})",
+            "unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(TimedPlayTest, ARetryAfterAVideoStartsAFullCountdownOnTheSameLevelWithThe
   EXPECT_EQ(Open<PopupFailedChallenge>(), nullptr);
   EXPECT_TRUE(Level().IsChallenge());
   EXPECT_FALSE(Level().waitPanel->activeSelf()) << "no lead-in";
+  EXPECT_FALSE(Level().IsTimeout());
   EXPECT_TRUE(CountdownRunning());
   EXPECT_EQ(TimeText(), "30");
   EXPECT_EQ(Remaining(), 7) << "every count is full again";
