@@ -32,18 +32,16 @@ void PopupWinChallenge::Init() {
     if (coinText) coinText->SetText(std::to_string(c.coin) + " <sprite=0>");
   }
 
-  // The best time and the passed state are one win: stored together or not at all.
-  engine::PlayerPrefs::Transaction win;
   const int taken = static_cast<int>(c.time) - level->score;
   if (takenText) takenText->SetText(ChallengeItem::FormatBestScore(taken));
-  if (c.BestScore() == 0) c.SetBestScore(taken);
-  if (taken < c.BestScore()) c.SetBestScore(taken);
+  if (c.BestScore() == 0 || taken < c.BestScore()) c.SetBestScore(taken);
   if (c.State() == ChallengeState::Passed) {
     if (rewardGroup) rewardGroup->SetActive(false);
     if (imageButtonClaim) imageButtonClaim->SetSprite(okSprite);
     if (claimText) claimText->SetText("OK");
   } else {
-    c.SetState(ChallengeState::Passed);
+    // Passed is stored with the reward, at the claim: a game that ends before the claim leaves
+    // the challenge failed, to be won and paid again, rather than passed and never paid.
     isNewPassed = true;
   }
 }
@@ -54,6 +52,8 @@ void PopupWinChallenge::OnClaimButtonClick() {
   claimed_ = true;
   if (isNewPassed && challenge_) {
     const ::ChallengeDetail& c = *challenge_;
+    engine::PlayerPrefs::Transaction pass;
+    c.SetState(ChallengeState::Passed);
     GameAnalytics::WinChallenge(c.id);
     if (c.rewardType == RewardType::Ball) {
       if (c.ball) c.ball->UnlockBall();

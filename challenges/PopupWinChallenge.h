@@ -8,8 +8,8 @@
 
 class ChallengeDetail;
 
-// A challenge won in time: records the best time, passes the challenge and, the first time
-// only, grants its reward through the claim button, which then leads back to normal play.
+// A challenge won in time: records the best time and, the first time only, passes the challenge
+// and grants its reward through the claim button, which then leads back to normal play.
 class PopupWinChallenge : public ZintGames::Popup::PopupBase {
  public:
   engine::Ref<engine::Label> coinText;

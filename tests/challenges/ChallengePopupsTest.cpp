@@ -106,13 +106,14 @@ TEST_F(ChallengePopupsTest, TheFirstWinPaysOnceAndLaterWinsOnlyImproveTheBestTim
     PopupWinChallenge* won = WinShowing(5, w.shown);
     ASSERT_NE(won, nullptr);
     EXPECT_EQ(Stored(ScoreKey(5)), w.best);
-    EXPECT_EQ(Stored(StateKey(5)), 2);
+    EXPECT_EQ(Stored(StateKey(5)), w.pays ? 3 : 2) << "a first pass is stored with its reward";
     EXPECT_EQ(won->IsNewPassed(), w.pays);
     EXPECT_EQ(won->rewardGroup->activeSelf(), w.pays);
     EXPECT_EQ(won->imageButtonClaim->sprite() == won->okSprite, !w.pays);
     EXPECT_FALSE(Level().gamePanel->gameObject().activeSelf());
     Claim(*won);
     EXPECT_EQ(Open<PopupWinChallenge>(), nullptr);
+    EXPECT_EQ(Stored(StateKey(5)), 2);
     EXPECT_FALSE(Level().IsChallenge());
     EXPECT_FALSE(Level().timerPanel->activeSelf());
     EXPECT_EQ(LevelCreator::Instance()->Level(), LevelCreator::Instance()->LevelTableFor(20));
