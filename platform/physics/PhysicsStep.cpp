@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::PostStep() {
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   m.Flush();
+  m.dispatcher->lookedAt().clear();  // queries since the last step do not count
   const int substeps = m.PreStep(dt);
   m.events.clear();
   const float slice = dt / static_cast<float>(substeps);
@@ -213,16 +214,13 @@ void PhysicsWorld::Step(float dt) {
   for (int i = 1; i <= substeps; ++i) {
     if (substeps > 1) m.Substep(i, substeps);
     m.world->stepSimulation(slice, 0, slice);
-    if (i < substeps) {
-      // A ball that a swept wall bats away touches it within the step, not at its end.
-      m.NoteSleepers();
-      m.contacts.Collect(*m.dispatcher, m.events);
-    }
+    // A ball that a swept wall bats away touches it within the step, not at its end.
+    if (i < substeps) m.contacts.Collect(m.dispatcher->lookedAt(), m.events);
   }
   info.m_erp = erp;
   info.m_erp2 = erp2;
   m.PostStep();
-  m.contacts.Collect(*m.dispatcher, m.events);
+  m.contacts.Collect(m.dispatcher->lookedAt(), m.events);
   if (m.events.empty()) return;
   // Callbacks may add, remove or change bodies: those changes wait for the next step, and the
   // events hold references that read as null once their objects are gone.
