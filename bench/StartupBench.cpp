@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     const auto [lo, hi] = std::minmax_element(times[p].begin(), times[p].end());
     std::printf("  %8.1f ms  (%.1f, %.1f)  %s\n", Median(times[p]), *lo, *hi, programs[p].c_str());
   }
+  std::printf("figure startup.median_ms %.1f\n", Median(times[0]));
   for (size_t p = 1; p < programs.size(); ++p)
     std::printf("  ratio %s / %s: %.2f\n", programs[p].c_str(), programs[0].c_str(),
                 Median(times[p]) / Median(times[0]));
