@@ -2,8 +2,9 @@
 // --autoplay N --seed S` does, with frames of 1/60 s run as fast as they go. For every level it
 // notes the game seconds the level took and the wall seconds spent on them; the figure is the
 // median over the levels of game seconds per wall second (and the whole run's, for reference).
+// A level the bot has not finished after 300 s of game time ends its session, reported.
 //
-//   PlayBench [LEVELS [SEED...]]      (default: 25 levels with each of the seeds 1 and 2)
+//   PlayBench [LEVELS [SEED...]]      (default: the first 6 levels with each of the seeds 1 to 5)
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The bot gives up on a run that goes on this long per level, as the game's own run does.
+// The bot gives up on a level that goes on this long, as the game's own run does.
 constexpr double kSecondsPerLevel = 300;
 
 struct SaveFolder {
@@ -59,9 +60,15 @@ Session Play(int levels, uint64_t seed) {
   e->LoadScene(kBootScene);
   Autoplay bot(levels, false);
   Session s;
-  double levelWall = 0, levelGame = e->time();
+  double levelWall = 0;
+  double levelGame = e->time();
   const double sessionStart = bench::NowSeconds();
-  while (!e->quitRequested() && bot.played() < levels && e->time() < kSecondsPerLevel * levels) {
+  while (!e->quitRequested() && bot.played() < levels) {
+    if (e->time() - levelGame > kSecondsPerLevel) {
+      std::printf("seed %llu: the bot did not finish level %d in %.0f s of game time\n",
+                  static_cast<unsigned long long>(seed), bot.played() + 1, kSecondsPerLevel);
+      break;
+    }
     const double start = bench::NowSeconds();
     const int before = bot.played();
     bot.BeforeFrame(*e);
@@ -84,7 +91,7 @@ Session Play(int levels, uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int levels = 25;
+  int levels = 6;
   std::vector<uint64_t> seeds;
   for (int i = 1; i < argc; ++i) {
     char* end = nullptr;
@@ -99,7 +106,7 @@ int main(int argc, char** argv) {
       seeds.push_back(n);
     }
   }
-  if (seeds.empty()) seeds = {1, 2};
+  if (seeds.empty()) seeds = {1, 2, 3, 4, 5};
   std::vector<double> speeds;
   double game = 0, wall = 0;
   for (uint64_t seed : seeds) {
