@@ -9,9 +9,22 @@ ContactDispatcher::ContactDispatcher(btCollisionConfiguration& config, ContactTr
   setNearCallback(&ContactDispatcher::NearCallback);
 }
 
+btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* a,
+                                                        const btCollisionObject* b) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+  holds_.resize(static_cast<size_t>(m_manifoldsPtr.size()));
+  holds_[static_cast<size_t>(m->m_index1a)] = false;
+  return m;
+}
+
 void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
-  tracker_.Released(*manifold);
+  const auto index = static_cast<size_t>(manifold->m_index1a);
+  // Only a manifold that holds a pair is looked into: the predictive contacts Bullet frees a
+  // step after making them may name a body that is gone by then, and they never hold one.
+  if (holds_[index]) tracker_.Released(*manifold);
   btCollisionDispatcher::releaseManifold(manifold);
+  holds_[index] = holds_.back();
+  holds_.pop_back();
 }
 
 void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

@@ -9,16 +9,26 @@ namespace engine::physics_detail {
 class ContactTracker;
 
 // Bullet's dispatcher, noting for the contact tracker which manifolds the narrow phase looked
-// at in a step (the pairs with an awake side: Bullet skips two sleeping bodies) and which
-// manifolds it frees, so the tracker never walks the contacts of the sleeping heap.
+// at in a step (the pairs with an awake side: Bullet skips two sleeping bodies), whether each
+// manifold holds a touching pair, and which manifolds it frees. So the tracker never walks the
+// contacts of the sleeping heap, and a manifold that goes on touching costs it no search.
 class ContactDispatcher : public btCollisionDispatcher {
  public:
   ContactDispatcher(btCollisionConfiguration& config, ContactTracker& tracker);
 
+  btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                       const btCollisionObject* b) override;
   void releaseManifold(btPersistentManifold* manifold) override;
 
-  // The manifolds looked at since the last call, handed over (and forgotten here).
+  // The manifolds looked at since the list was last emptied.
   std::vector<btPersistentManifold*>& lookedAt() { return lookedAt_; }
+  // Whether the tracker counts a pair of colliders as touching through this manifold.
+  bool holds(const btPersistentManifold& m) const {
+    return holds_[static_cast<size_t>(m.m_index1a)];
+  }
+  void SetHolds(const btPersistentManifold& m, bool holds) {
+    holds_[static_cast<size_t>(m.m_index1a)] = holds;
+  }
 
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -26,6 +36,9 @@ class ContactDispatcher : public btCollisionDispatcher {
 
   ContactTracker& tracker_;
   std::vector<btPersistentManifold*> lookedAt_;
+  // By manifold index: Bullet keeps its manifolds in an array, each knowing its place, and
+  // moves the last one into the place of one it frees; this follows the same moves.
+  std::vector<char> holds_;
   btManifoldArray scratch_;
 };
 

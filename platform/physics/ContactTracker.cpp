@@ -58,13 +58,15 @@ void ContactTracker::Released(const btPersistentManifold& manifold) {
   compoundHeld_.erase(it);
 }
 
-void ContactTracker::Look(btPersistentManifold& m) {
-  now_.clear();
+bool ContactTracker::Look(btPersistentManifold& m, bool held) {
   Body* body0 = BodyOf(m.getBody0());
   Body* body1 = BodyOf(m.getBody1());
-  if (!body0 || !body1) return;
+  if (!body0 || !body1) return false;
   const int points = m.getNumContacts();
   const bool perPoint = body0->compound || body1->compound;
+  // A pair of single parts that still has a point goes on touching: nothing to look up.
+  if (held && points > 0 && !perPoint) return true;
+  now_.clear();
   for (int p = 0; p < points; ++p) {
     const btManifoldPoint& pt = m.getContactPoint(p);
     Part* part0 = PartOf(*body0, pt.m_index0);
@@ -100,18 +102,19 @@ void ContactTracker::Look(btPersistentManifold& m) {
     auto it = touching_.find(key);
     if (it != touching_.end() && it->second == &m) touching_.erase(it);
   };
-  std::vector<Key>* held = nullptr;
+  std::vector<Key>* keys = nullptr;
   if (perPoint) {
     auto it = compoundHeld_.find(&m);
     if (it != compoundHeld_.end()) {
-      held = &it->second;
-      for (const Key& key : *held) end(key);
-      held->clear();
+      keys = &it->second;
+      for (const Key& key : *keys) end(key);
+      keys->clear();
     }
-  } else if (Key key; now_.empty() && SinglePair(m, key)) {
+  } else if (Key key; held && SinglePair(m, key)) {
     end(key);
   }
   // A pair lasts on any point and begins only on a close one.
+  bool holds = false;
   for (const Touch& t : now_) {
     auto it = touching_.find(t.key);
     if (it != touching_.end()) {
@@ -122,18 +125,20 @@ void ContactTracker::Look(btPersistentManifold& m) {
     } else {
       continue;
     }
+    holds = true;
     if (perPoint) {
-      if (!held) held = &compoundHeld_[&m];
-      held->push_back(t.key);
+      if (!keys) keys = &compoundHeld_[&m];
+      keys->push_back(t.key);
     }
   }
-  if (held && held->empty()) compoundHeld_.erase(&m);
+  if (keys && keys->empty()) compoundHeld_.erase(&m);
+  return holds;
 }
 
-void ContactTracker::Collect(std::vector<btPersistentManifold*>& lookedAt,
-                             std::vector<ContactEvent>& began) {
+void ContactTracker::Collect(ContactDispatcher& dispatcher, std::vector<ContactEvent>& began) {
   begun_.clear();
-  for (btPersistentManifold* m : lookedAt) Look(*m);
+  std::vector<btPersistentManifold*>& lookedAt = dispatcher.lookedAt();
+  for (btPersistentManifold* m : lookedAt) dispatcher.SetHolds(*m, Look(*m, dispatcher.holds(*m)));
   lookedAt.clear();
   // Pairs whose manifolds were freed and that no manifold took up again.
   for (const Key& key : let_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/PhysicsBody.h"
 
 namespace engine::physics_detail {
@@ -30,10 +31,10 @@ struct ContactEvent {
 // ends, unless a new manifold takes it up in the next look (a body rebuilt in place).
 class ContactTracker {
  public:
-  // Reads the manifolds Bullet looked at in a step (and empties the list), and appends the pairs
-  // that began, in the order of their serials.
-  void Collect(std::vector<btPersistentManifold*>& lookedAt, std::vector<ContactEvent>& began);
-  // Called as Bullet frees a manifold.
+  // Reads the manifolds Bullet looked at in a step (and empties the dispatcher's list), and
+  // appends the pairs that began, in the order of their serials.
+  void Collect(ContactDispatcher& dispatcher, std::vector<ContactEvent>& began);
+  // Called as Bullet frees a manifold that holds a pair.
   void Released(const btPersistentManifold& manifold);
   void Clear();
   size_t touchingCount() const { return touching_.size(); }
@@ -60,8 +61,8 @@ class ContactTracker {
     bool aIsBody0;
   };
 
-  // Brings the pairs one manifold holds up to date with its points.
-  void Look(btPersistentManifold& m);
+  // Brings the pairs one manifold holds up to date with its points; true when it holds any.
+  bool Look(btPersistentManifold& m, bool held);
   // The pair of the only parts of a manifold's bodies; false when either side is a compound of
   // several parts (its points tell the parts apart) or has nothing to collide.
   static bool SinglePair(const btPersistentManifold& m, Key& key);

@@ -215,12 +215,12 @@ void PhysicsWorld::Step(float dt) {
     if (substeps > 1) m.Substep(i, substeps);
     m.world->stepSimulation(slice, 0, slice);
     // A ball that a swept wall bats away touches it within the step, not at its end.
-    if (i < substeps) m.contacts.Collect(m.dispatcher->lookedAt(), m.events);
+    if (i < substeps) m.contacts.Collect(*m.dispatcher, m.events);
   }
   info.m_erp = erp;
   info.m_erp2 = erp2;
   m.PostStep();
-  m.contacts.Collect(m.dispatcher->lookedAt(), m.events);
+  m.contacts.Collect(*m.dispatcher, m.events);
   if (m.events.empty()) return;
   // Callbacks may add, remove or change bodies: those changes wait for the next step, and the
   // events hold references that read as null once their objects are gone.

@@ -55,8 +55,8 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
                                           &sphereContacts);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<physics_detail::ContactWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   // Bounds of sleeping bodies stay put; whatever moves is woken, which refreshes its bounds.
   world->setForceUpdateAllAabbs(false);

@@ -5,7 +5,6 @@
 
 #include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/ContactWorld.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereContactAlgorithm.h"
@@ -47,7 +46,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<physics_detail::ContactDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<physics_detail::ContactWorld> world;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
   std::vector<physics_detail::Body*> swept;  // moved by code before this step, in body order
