@@ -11,7 +11,7 @@ class ContactTracker;
 // Bullet's dispatcher, noting for the contact tracker which manifolds the narrow phase looked
 // at in a step (the pairs with an awake side: Bullet skips two sleeping bodies), whether each
 // manifold holds a touching pair, and which manifolds it frees. So the tracker never walks the
-// contacts of the sleeping heap, and a manifold that goes on touching costs it no search.
+// contacts of the sleeping heap, and never sees a contact of two single parts that goes on.
 class ContactDispatcher : public btCollisionDispatcher {
  public:
   ContactDispatcher(btCollisionConfiguration& config, ContactTracker& tracker);
@@ -22,12 +22,14 @@ class ContactDispatcher : public btCollisionDispatcher {
 
   // The manifolds looked at since the list was last emptied.
   std::vector<btPersistentManifold*>& lookedAt() { return lookedAt_; }
-  // Whether the tracker counts a pair of colliders as touching through this manifold.
-  bool holds(const btPersistentManifold& m) const {
+  // Whether the tracker counts pairs of colliders as touching through a manifold: none, the one
+  // pair of two single parts, or pairs of compound parts.
+  enum class Hold : char { None, Single, Compound };
+  Hold hold(const btPersistentManifold& m) const {
     return holds_[static_cast<size_t>(m.m_index1a)];
   }
-  void SetHolds(const btPersistentManifold& m, bool holds) {
-    holds_[static_cast<size_t>(m.m_index1a)] = holds;
+  void SetHold(const btPersistentManifold& m, Hold hold) {
+    holds_[static_cast<size_t>(m.m_index1a)] = hold;
   }
 
  private:
@@ -38,7 +40,7 @@ class ContactDispatcher : public btCollisionDispatcher {
   std::vector<btPersistentManifold*> lookedAt_;
   // By manifold index: Bullet keeps its manifolds in an array, each knowing its place, and
   // moves the last one into the place of one it frees; this follows the same moves.
-  std::vector<char> holds_;
+  std::vector<Hold> holds_;
   btManifoldArray scratch_;
 };
 

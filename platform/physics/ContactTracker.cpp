@@ -58,14 +58,13 @@ void ContactTracker::Released(const btPersistentManifold& manifold) {
   compoundHeld_.erase(it);
 }
 
-bool ContactTracker::Look(btPersistentManifold& m, bool held) {
+ContactDispatcher::Hold ContactTracker::Look(btPersistentManifold& m, bool held) {
+  using Hold = ContactDispatcher::Hold;
   Body* body0 = BodyOf(m.getBody0());
   Body* body1 = BodyOf(m.getBody1());
-  if (!body0 || !body1) return false;
+  if (!body0 || !body1) return Hold::None;
   const int points = m.getNumContacts();
   const bool perPoint = body0->compound || body1->compound;
-  // A pair of single parts that still has a point goes on touching: nothing to look up.
-  if (held && points > 0 && !perPoint) return true;
   now_.clear();
   for (int p = 0; p < points; ++p) {
     const btManifoldPoint& pt = m.getContactPoint(p);
@@ -132,13 +131,16 @@ bool ContactTracker::Look(btPersistentManifold& m, bool held) {
     }
   }
   if (keys && keys->empty()) compoundHeld_.erase(&m);
-  return holds;
+  if (!holds) return Hold::None;
+  return perPoint ? Hold::Compound : Hold::Single;
 }
 
 void ContactTracker::Collect(ContactDispatcher& dispatcher, std::vector<ContactEvent>& began) {
   begun_.clear();
   std::vector<btPersistentManifold*>& lookedAt = dispatcher.lookedAt();
-  for (btPersistentManifold* m : lookedAt) dispatcher.SetHolds(*m, Look(*m, dispatcher.holds(*m)));
+  for (btPersistentManifold* m : lookedAt) {
+    dispatcher.SetHold(*m, Look(*m, dispatcher.hold(*m) != ContactDispatcher::Hold::None));
+  }
   lookedAt.clear();
   // Pairs whose manifolds were freed and that no manifold took up again.
   for (const Key& key : let_) {

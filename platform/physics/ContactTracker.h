@@ -61,8 +61,8 @@ class ContactTracker {
     bool aIsBody0;
   };
 
-  // Brings the pairs one manifold holds up to date with its points; true when it holds any.
-  bool Look(btPersistentManifold& m, bool held);
+  // Brings the pairs one manifold holds up to date with its points; returns what it holds now.
+  ContactDispatcher::Hold Look(btPersistentManifold& m, bool held);
   // The pair of the only parts of a manifold's bodies; false when either side is a compound of
   // several parts (its points tell the parts apart) or has nothing to collide.
   static bool SinglePair(const btPersistentManifold& m, Key& key);
