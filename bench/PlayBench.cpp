@@ -72,8 +72,8 @@ Session Play(int levels, uint64_t seed) {
     const double start = bench::NowSeconds();
     const int before = bot.played();
     bot.BeforeFrame(*e);
-    if (e->quitRequested()) break;
-    e->Frame(kFrame);
+    // The bot asks the game to quit as its last level ends: that level still counts.
+    if (!e->quitRequested()) e->Frame(kFrame);
     levelWall += bench::NowSeconds() - start;
     if (bot.played() != before) {
       const double game = e->time() - levelGame;
@@ -123,5 +123,6 @@ int main(int argc, char** argv) {
       "headless play, game seconds per wall second: median level %.0fx over %zu levels "
       "(whole run %.0fx)\n",
       bench::Median(speeds), speeds.size(), wall > 0 ? game / wall : 0);
+  std::printf("figure play.median_speed %.0f\n", bench::Median(speeds));
   return 0;
 }
