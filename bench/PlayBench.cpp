@@ -4,7 +4,7 @@
 // median over the levels of game seconds per wall second (and the whole run's, for reference).
 // A level the bot has not finished after 300 s of game time ends its session, reported.
 //
-//   PlayBench [LEVELS [SEED...]]      (default: the first 6 levels with each of the seeds 1 to 5)
+//   PlayBench [LEVELS [SEED...]]      (default: the first 50 levels with each of the seeds 1 and 2)
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,7 +91,7 @@ Session Play(int levels, uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int levels = 6;
+  int levels = 50;
   std::vector<uint64_t> seeds;
   for (int i = 1; i < argc; ++i) {
     char* end = nullptr;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
       seeds.push_back(n);
     }
   }
-  if (seeds.empty()) seeds = {1, 2, 3, 4, 5};
+  if (seeds.empty()) seeds = {1, 2};
   std::vector<double> speeds;
   double game = 0, wall = 0;
   for (uint64_t seed : seeds) {
