@@ -1,7 +1,7 @@
 // Game frames in a window: the game as the program runs it (same window, renderer, backends),
 // a fresh engine, window and first level per repetition, the pod filled with COUNT balls (see
 // FilledPod.h), every frame timed from the start of its update to the return of its swap. Run it
-// under an X server; on a machine without a screen, xvfb-run -a gives it Mesa's software GL.
+// under an X server; on a machine without a screen, scripts/with-xvfb gives it Mesa's software GL.
 // The window does not wait for the screen's refresh, so a frame costs what its work costs.
 //
 //   FrameBench [COUNT...]      (default 60; BENCH_REPS sets the repetitions)
@@ -36,7 +36,7 @@ std::vector<bench::WindowResult> Run(int count) {
   std::string error;
   std::unique_ptr<engine::Display> display = engine::Display::Open(displayOptions, &error);
   if (!display) {
-    std::fprintf(stderr, "FrameBench: cannot open a window: %s (run it under xvfb-run -a)\n",
+    std::fprintf(stderr, "FrameBench: cannot open a window: %s (run it under scripts/with-xvfb)\n",
                  error.c_str());
     std::exit(2);
   }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   }
   if (counts.empty()) counts = {60};
   if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "FrameBench needs an X server: run it as xvfb-run -a %s\n", argv[0]);
+    std::fprintf(stderr, "FrameBench needs an X server: run it as scripts/with-xvfb %s\n", argv[0]);
     return 2;
   }
   const int repetitions = bench::Repetitions(3);
