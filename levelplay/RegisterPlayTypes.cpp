@@ -2,14 +2,17 @@
 
 #include "levelplay/AdButton.h"
 #include "levelplay/Ball.h"
+#include "levelplay/BallFeedback.h"
 #include "levelplay/BallPanel.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Boom.h"
 #include "levelplay/BoomAttack.h"
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
+#include "levelplay/CameraShake.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
+#include "levelplay/ImpactPuff.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
@@ -28,6 +31,9 @@ void RegisterPlayTypes() {
   engine::RegisterType<ZintGames::Examples::MapObject>("ZintGames::Examples::MapObject");
   engine::RegisterType<Ball>("Ball");
   engine::RegisterType<ExplosionEffect>("ExplosionEffect");
+  engine::RegisterType<BallFeedback>("BallFeedback");
+  engine::RegisterType<CameraShake>("CameraShake");
+  engine::RegisterType<ImpactPuff>("ImpactPuff");
   engine::RegisterType<BallPanel>("BallPanel");
   engine::RegisterType<BallSpawner>("BallSpawner");
   engine::RegisterType<Boom>("Boom");
