@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levelplay/Ball.h"
 #include "levelplay/ImpactPuff.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -72,7 +75,14 @@ void BallFeedback::OnCollisionEnter(engine::Collision& collision) {
   }
   const float strength = Strength(speed);
   if (SoundManager* sound = SoundManager::Instance()) sound->Impact(strength);
-  if (speed >= kPuffSpeed) ImpactPuff::PlayAt(contact.point, contact.normal, strength);
+  if (speed >= kPuffSpeed) ImpactPuff::PlayAt(contact.point, contact.normal, strength, Tint());
+}
+
+engine::Color BallFeedback::Tint() {
+  Ball* ball = GetComponent<Ball>();
+  engine::MeshRenderer* renderer = ball ? ball->MeshRendererBallObject() : nullptr;
+  const auto& material = renderer ? renderer->sharedMaterial() : nullptr;
+  return material ? material->color() : engine::Color(1);
 }
 
 void BallFeedback::Update() {

@@ -53,6 +53,8 @@ class BallFeedback : public ZintBehaviour {
 
  private:
   void ApplySquash();
+  // The ball's colour, which its puff takes a pastel of.
+  engine::Color Tint();
   void Rest();
 
   engine::Vector3 normal_{0, 1, 0};  // world direction of the last blow, towards the ball

@@ -7,7 +7,8 @@
 #include "platform/Transform.h"
 #include "platform/render/ParticleSystem.h"
 
-bool ImpactPuff::PlayAt(engine::Vector3 point, engine::Vector3 normal, float strength) {
+bool ImpactPuff::PlayAt(engine::Vector3 point, engine::Vector3 normal, float strength,
+                        engine::Color tint) {
   EffectPooler* pool = EffectPooler::Instance();
   auto* puff = pool ? dynamic_cast<ImpactPuff*>(pool->GetPooledObject("ImpactPuff", "")) : nullptr;
   if (!puff) return false;
@@ -19,6 +20,11 @@ bool ImpactPuff::PlayAt(engine::Vector3 point, engine::Vector3 normal, float str
   t.SetPosition(point + up * 0.02f);
   t.SetRotation(engine::FromToRotation(engine::Vector3(0, 0, 1), up));
   t.SetLocalScale(engine::Vector3(0.55f + 0.6f * std::clamp(strength, 0.0f, 1.0f)));
+  // White dust vanishes against the pale pods: a pastel of the ball's own colour reads on all.
+  if (puff->main) {
+    const engine::Vector3 pastel = glm::mix(engine::Vector3(tint), engine::Vector3(1), 0.45f);
+    puff->main->main().startColor = engine::Color(pastel, 0.75f);
+  }
   puff->Activate();
   return true;
 }

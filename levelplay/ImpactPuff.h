@@ -20,9 +20,10 @@ class ImpactPuff : public ZintGames::PoolableObject {
   }
 
   // Takes a free puff from the effect pool and plays it at `point`, opening away from the
-  // surface whose normal is `normal`, sized by `strength` (0 to 1); false when every puff is
-  // in use, which a pile of landings in one moment may well do.
-  static bool PlayAt(engine::Vector3 point, engine::Vector3 normal, float strength);
+  // surface whose normal is `normal`, sized by `strength` (0 to 1), tinted towards `tint`;
+  // false when every puff is in use, which a pile of landings in one moment may well do.
+  static bool PlayAt(engine::Vector3 point, engine::Vector3 normal, float strength,
+                     engine::Color tint);
 
   void Init() override;
   void CleanUp() override;

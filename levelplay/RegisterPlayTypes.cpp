@@ -10,12 +10,14 @@
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
 #include "levelplay/CameraShake.h"
+#include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
 #include "levelplay/ImpactPuff.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
+#include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Register.h"
@@ -33,6 +35,8 @@ void RegisterPlayTypes() {
   engine::RegisterType<ExplosionEffect>("ExplosionEffect");
   engine::RegisterType<BallFeedback>("BallFeedback");
   engine::RegisterType<CameraShake>("CameraShake");
+  engine::RegisterType<RestartSweep>("RestartSweep");
+  engine::RegisterType<Dropper>("Dropper");
   engine::RegisterType<ImpactPuff>("ImpactPuff");
   engine::RegisterType<BallPanel>("BallPanel");
   engine::RegisterType<BallSpawner>("BallSpawner");
