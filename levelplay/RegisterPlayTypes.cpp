@@ -14,6 +14,7 @@
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
 #include "levelplay/ImpactPuff.h"
+#include "levelplay/LevelTransition.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
@@ -37,6 +38,7 @@ void RegisterPlayTypes() {
   engine::RegisterType<CameraShake>("CameraShake");
   engine::RegisterType<RestartSweep>("RestartSweep");
   engine::RegisterType<Dropper>("Dropper");
+  engine::RegisterType<LevelTransition>("LevelTransition");
   engine::RegisterType<ImpactPuff>("ImpactPuff");
   engine::RegisterType<BallPanel>("BallPanel");
   engine::RegisterType<BallSpawner>("BallSpawner");
