@@ -9,6 +9,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "sound/SoundManager.h"
@@ -26,14 +27,15 @@ float BallFeedback::Strength(float normalSpeed) {
 
 float BallFeedback::SquashAmount(float normalSpeed) {
   if (normalSpeed < kSquashSpeed) return 0;
-  return 0.08f + 0.2f * std::clamp((normalSpeed - kSquashSpeed) / 12.0f, 0.0f, 1.0f);
+  return 0.1f + 0.22f * std::clamp((normalSpeed - kSquashSpeed) / 10.0f, 0.0f, 1.0f);
 }
 
 float BallFeedback::AlongScale(float amount, float seconds) {
   if (seconds >= kSquashSeconds || amount <= 0) return 1;
   // A damped spring: flat at the blow, a stretch past round, settled by the end; the last
   // stretch of time eases the wobble out to exactly round.
-  const float spring = std::exp(-seconds / 0.07f) * std::cos(2 * glm::pi<float>() * seconds / 0.2f);
+  const float spring =
+      std::exp(-seconds / 0.09f) * std::cos(2 * glm::pi<float>() * seconds / 0.26f);
   const float fade = 1 - seconds / kSquashSeconds;
   return 1 - amount * spring * fade;
 }
@@ -50,7 +52,15 @@ void BallFeedback::OnCollisionEnter(engine::Collision& collision) {
   // The floor takes the ball out of play with a burst of its own.
   if (collision.collider && collision.collider->CompareTag("Floor")) return;
   const engine::ContactPoint& contact = collision.contacts.front();
-  const float speed = std::abs(glm::dot(collision.relativeVelocity, contact.normal));
+  const auto* other =
+      collision.gameObject ? collision.gameObject->GetComponent<BallFeedback>() : nullptr;
+  // A fast ball's contact may first be reported a step after it bounced, when the velocities
+  // at the step's start are already the rebound's: the last two frames show how hard it came in.
+  float speed = std::abs(glm::dot(collision.relativeVelocity, contact.normal));
+  for (size_t i = 0; i < lastVelocities_.size(); ++i) {
+    const engine::Vector3 theirs = other ? other->lastVelocities_[i] : engine::Vector3(0);
+    speed = std::max(speed, std::abs(glm::dot(theirs - lastVelocities_[i], contact.normal)));
+  }
   if (speed < kClickSpeed) return;
 
   const float squashBy = SquashAmount(speed);
@@ -60,6 +70,7 @@ void BallFeedback::OnCollisionEnter(engine::Collision& collision) {
     if (squashBy > left) {
       amount_ = squashBy;
       age_ = 0;
+      fresh_ = true;
       const float length = glm::length(contact.normal);
       normal_ = length > 1e-4f ? contact.normal / length : engine::Vector3(0, 1, 0);
       ApplySquash();
@@ -67,12 +78,7 @@ void BallFeedback::OnCollisionEnter(engine::Collision& collision) {
   }
 
   // Two balls meeting both squash, but only one of them clicks and puffs.
-  if (collision.gameObject) {
-    if (const auto* other = collision.gameObject->GetComponent<BallFeedback>();
-        other && other < this) {
-      return;
-    }
-  }
+  if (other && other < this) return;
   const float strength = Strength(speed);
   if (SoundManager* sound = SoundManager::Instance()) sound->Impact(strength);
   if (speed >= kPuffSpeed) ImpactPuff::PlayAt(contact.point, contact.normal, strength, Tint());
@@ -86,7 +92,16 @@ engine::Color BallFeedback::Tint() {
 }
 
 void BallFeedback::Update() {
+  if (engine::Rigidbody* body = physicsBody()) {
+    lastVelocities_[1] = lastVelocities_[0];
+    lastVelocities_[0] = body->velocity();
+  }
   if (amount_ <= 0) return;
+  // The frame of the blow shows it at its flattest.
+  if (fresh_) {
+    fresh_ = false;
+    return;
+  }
   age_ += engine::Time::deltaTime();
   if (age_ >= kSquashSeconds) {
     Rest();
@@ -116,6 +131,7 @@ void BallFeedback::ApplySquash() {
 }
 
 void BallFeedback::Rest() {
+  fresh_ = false;
   amount_ = 0;
   age_ = 0;
   if (squash) {
@@ -133,4 +149,5 @@ void BallFeedback::Rest() {
 void BallFeedback::OnDisable() {
   // A ball handed back to the pool mid-squash comes out round next time.
   Rest();
+  lastVelocities_.fill(engine::Vector3(0));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "foundation/ZintBehaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -60,6 +62,9 @@ class BallFeedback : public ZintBehaviour {
   engine::Vector3 normal_{0, 1, 0};  // world direction of the last blow, towards the ball
   float amount_ = 0;
   float age_ = 0;
+  bool fresh_ = false;
+  // The body's velocity at the last two frame updates, newest first.
+  std::array<engine::Vector3, 2> lastVelocities_{};
   engine::Quaternion lookRotation_{1, 0, 0, 0};
   engine::Vector3 lookPosition_{0};
 };
