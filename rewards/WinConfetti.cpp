@@ -40,7 +40,7 @@ void WinConfetti::Awake() {
 engine::Vector2 WinConfetti::Origin() {
   const engine::Rect box = rectTransform().rect();
   engine::Vector2 origin(box.x + box.width / 2, box.y + box.height * 0.62f);
-  // Just above the pod's spawn point, where the pod's opening is on screen.
+  // Over the pod: its spawn point, or the middle of the screen when that is higher up.
   LevelCreator* creator = LevelCreator::Instance();
   Pod* pod = creator ? creator->CurrentPod() : nullptr;
   engine::Transform* spawn = creator ? creator->GetSpawnPoint() : nullptr;
@@ -50,7 +50,7 @@ engine::Vector2 WinConfetti::Origin() {
     if (screen.z > 0) {
       const engine::Vector4 local = glm::inverse(transform().localToWorldMatrix()) *
                                     engine::Vector4(screen.x, screen.y, 0, 1);
-      origin = engine::Vector2(local.x, std::min(local.y, box.y + box.height * 0.8f));
+      origin = engine::Vector2(local.x, std::min(local.y, box.y + box.height * 0.62f));
     }
   }
   return origin;
