@@ -224,8 +224,9 @@ Buffer Impact() {
            0.45 * body.Next(Sweep(t, 330.0, 240.0, 0.03)) * Envelope(t, 0, 0.001, 0.018) +
            0.2 * thud.Next(noise.Next()) * Envelope(t, 0, 0.0005, 0.006);
   }
-  // Quieter at its peak than the other effects: it plays many times a minute.
-  Finish(b, -4.0, 0.0005, 0.02);
+  // Normalised like the others; its audio source plays it softer, as it plays many times a
+  // minute.
+  Finish(b, -1.0, 0.0005, 0.02);
   return b;
 }
 
