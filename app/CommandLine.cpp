@@ -48,6 +48,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   NumberOption seed{"--seed", {}, 0, std::numeric_limits<uint64_t>::max()};
   NumberOption frames{"--frames", {}, 0, kIntMax};
   NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
+  NumberOption level{"--level", {}, 1, 1'000'000};
+  std::string window;
 
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
@@ -73,6 +75,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--offers", offers,
                  "Whether the bot takes or closes the skin offers (default decline)")
       ->check(CLI::IsMember({"accept", "decline"}));
+  app.add_option("--window", window, "Size of the window in pixels, e.g. 540x1170")
+      ->type_name("WxH");
+  app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
+      ->type_name("N");
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -108,6 +114,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseDecimal(autoplay.text, autoplay.min, autoplay.max, value))
       return refuse(RangeMessage(autoplay));
     cl.autoplay = static_cast<int>(value);
+  }
+  if (app.count("--level") > 0) {
+    if (!ParseDecimal(level.text, level.min, level.max, value)) return refuse(RangeMessage(level));
+    cl.level = static_cast<int>(value);
+  }
+  if (app.count("--window") > 0) {
+    const size_t x = window.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseDecimal(window.substr(0, x), 64, 8192, w) ||
+        !ParseDecimal(window.substr(x + 1), 64, 8192, h))
+      return refuse(
+          "--window takes a width and a height in pixels from 64 to 8192, as in 540x960; '" +
+          window + "' is not one");
+    cl.windowWidth = static_cast<int>(w);
+    cl.windowHeight = static_cast<int>(h);
   }
   cl.acceptOffers = offers == "accept";
   if (cl.headless && !cl.screenshot.empty())

@@ -21,6 +21,11 @@ struct CommandLine {
   std::string ads;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
+  // The window's size in pixels; 0: the game's default portrait window.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  // The level to open, counted from 1 as the game shows it; 0: the saved one.
+  int level = 0;
 };
 
 struct ParseResult {

@@ -19,6 +19,7 @@
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
@@ -55,9 +56,14 @@ struct Window {
   engine::Renderer* renderer = nullptr;  // owned by the engine's render context
 };
 
-bool OpenWindow(engine::Engine& e, Window& w) {
+bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
   std::string error;
-  w.display = engine::Display::Open(engine::DisplayOptions{}, &error);
+  engine::DisplayOptions options;
+  if (cl.windowWidth > 0) {
+    options.width = cl.windowWidth;
+    options.height = cl.windowHeight;
+  }
+  w.display = engine::Display::Open(options, &error);
   if (!w.display) {
     std::fprintf(stderr,
                  "poddrop: cannot open a window: %s\n"
@@ -173,9 +179,11 @@ int RunGame(const CommandLine& cl) {
   try {
     PrepareGame(*engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
     engine->CheckData();
-    if (!cl.headless && !OpenWindow(*engine, window)) return 1;
+    if (!cl.headless && !OpenWindow(*engine, cl, window)) return 1;
     InstallBackends(*engine, window.display.get());
     if (script) script->SetRenderer(window.renderer);
+    // The level is chosen through the save, as a player's progress would; it is stored.
+    if (cl.level > 0) engine->store().SetInt("CurrentLevel", cl.level - 1);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
     try {
       RunFrames(*engine, cl, window, script.get(), bot.get());

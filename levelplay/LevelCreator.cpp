@@ -99,6 +99,7 @@ void LevelCreator::CreateLevel() {
     _lineChecker->SetSize(line.Size);
     _lineChecker->SetUvScale(line.UvScale > 0 ? line.UvScale : 5);
     _lineChecker->InitLine();
+    if (pod) _lineChecker->FitInside(pod->gameObject());
     _lineChecker->SetVisible(false);
   }
 

@@ -22,9 +22,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PostShaders.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderShaders.h"
+#include "platform/render/SphereShadow.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace engine {
@@ -35,6 +37,11 @@ constexpr int kInstanceFloats = 32;  // model 16, normal matrix 12 (three padded
 constexpr int kParticleFloats = 8;   // centre and size, colour
 constexpr float kOverlayDepth = 100000.0f;
 constexpr uint64_t kCollectEvery = 120;
+// How far behind a ball, along the light, its shadow reaches (world units): past the back
+// panel of every pod, short of the backdrop.
+constexpr float kShadowReach = 1.8f;
+constexpr float kShadowStrength = 0.42f;
+constexpr float kContactStrength = 0.55f;
 
 uint64_t MaterialKey(const Material& m) {
   // Everything but the colour, which travels per instance: equal keys draw in one call.
@@ -105,6 +112,15 @@ bool Renderer::Init(std::string* error) {
       !overlayProgram_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error))
     return false;
 
+  std::string postError;
+  postReady_ =
+      fxaaProgram_.Build("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment, &postError) &&
+      shadowProgram_.Build("sphere shadow", shaders::kSphereShadowVertex,
+                           shaders::kSphereShadowFragment, &postError);
+  if (!postReady_)
+    Log::Warning("The renderer draws without edge smoothing and ball shadows: " + postError);
+  glGenVertexArrays(1, &emptyVao_);
+
   glGenBuffers(1, &instanceBuffer_);
 
   // Particles: a shared corner quad and a per-particle stream.
@@ -127,6 +143,20 @@ bool Renderer::Init(std::string* error) {
                           reinterpret_cast<const void*>((a - 1) * 4 * sizeof(float)));
     glVertexAttribDivisor(a, 1);
   }
+
+  // Ball shadows: the same corner quad and a per-ball sphere stream.
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowBuffer_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  shadowCapacity_ = 256 * 4 * sizeof(float);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity_), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glVertexAttribDivisor(1, 1);
 
   // The overlay's triangle stream.
   glGenVertexArrays(1, &overlayVao_);
@@ -169,6 +199,12 @@ bool Renderer::Init(std::string* error) {
   glUniform1i(meshProgram_.Uniform("u_texture"), 0);
   overlayProgram_.Use();
   glUniform1i(overlayProgram_.Uniform("u_texture"), 0);
+  if (postReady_) {
+    fxaaProgram_.Use();
+    glUniform1i(fxaaProgram_.Uniform("u_scene"), 0);
+    shadowProgram_.Use();
+    glUniform1i(shadowProgram_.Uniform("u_depth"), 1);
+  }
   glUseProgram(0);
   ready_ = true;
   return true;
@@ -183,12 +219,20 @@ void Renderer::Release() {
   meshProgram_.Release();
   particleProgram_.Release();
   overlayProgram_.Release();
-  const unsigned buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, overlayBuffer_};
+  fxaaProgram_.Release();
+  shadowProgram_.Release();
+  target_.Release();
+  const unsigned buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, overlayBuffer_,
+                              shadowBuffer_};
   for (unsigned b : buffers) {
     if (b) glDeleteBuffers(1, &b);
   }
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  shadowBuffer_ = shadowVao_ = emptyVao_ = 0;
+  postReady_ = false;
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
   if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
@@ -207,6 +251,7 @@ bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   height = display_->pixelHeight();
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> raw(static_cast<size_t>(width * height * 4));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL reads bottom row first; images are stored top row first.
@@ -263,6 +308,8 @@ void Renderer::Draw() {
   stats_ = RenderStats{};
   RenderContext& rc = RenderContext::Of(engine);
 
+  offscreen_ = postReady_ && target_.Ensure(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -273,6 +320,10 @@ void Renderer::Draw() {
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (Camera* camera : cameras_) DrawCamera(*camera);
+  if (offscreen_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SmoothEdges(width, height);
+  }
   DrawOverlay(width, height);
 
   glBindVertexArray(0);
@@ -348,7 +399,7 @@ void Renderer::DrawCamera(Camera& camera) {
     if (camera.DrawsLayer(r->gameObject().layer)) CollectRenderer(*r, view);
   }
   const Transform& t = camera.transform();
-  DrawItems({viewProj, t.position(), t.forward(), camera.orthographic()});
+  DrawItems({viewProj, t.position(), t.forward(), camera.orthographic(), &camera, pr});
   DrawParticles(camera, viewProj);
 }
 
@@ -412,7 +463,9 @@ void Renderer::DrawItems(const Pass& pass) {
   glDepthFunc(GL_LEQUAL);
 
   const size_t transparentFrom = static_cast<size_t>(firstTransparent - items_.begin());
-  for (size_t i = 0; i < items_.size();) {
+  for (size_t i = 0; i <= items_.size();) {
+    if (i == transparentFrom && pass.shadowsFor) DrawSphereShadows(pass);
+    if (i == items_.size()) break;
     const Item& first = items_[i];
     const bool transparent = i >= transparentFrom;
     size_t j = i + 1;
@@ -450,6 +503,80 @@ void Renderer::DrawItems(const Pass& pass) {
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+}
+
+void Renderer::DrawSphereShadows(const Pass& pass) {
+  if (!offscreen_ || !pass.shadowsFor) return;
+  RenderContext& rc = RenderContext::Of(Engine::Current());
+  shadowData_.clear();
+  for (SphereShadow* s : rc.sphereShadows.items()) {
+    if (!pass.shadowsFor->DrawsLayer(s->gameObject().layer)) continue;
+    const Vector4 sphere = s->WorldSphere();
+    if (sphere.w <= 0) continue;
+    shadowData_.insert(shadowData_.end(), {sphere.x, sphere.y, sphere.z, sphere.w});
+  }
+  if (shadowData_.empty()) return;
+  const Light* light = Light::main();
+  const Vector3 toLight = light ? -light->direction() : Vector3(0, 0, -1);
+  const GLsizei count = static_cast<GLsizei>(shadowData_.size() / 4);
+  Stream(shadowBuffer_, shadowCapacity_, shadowData_.data(), shadowData_.size() * sizeof(float));
+
+  // Reads the depth the opaque meshes left while it writes the colour alone.
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.colorOnlyFramebuffer());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, target_.depthTexture());
+  glBindSampler(1, 0);
+  glActiveTexture(GL_TEXTURE0);
+  const Transform& t = pass.shadowsFor->transform();
+  const Matrix4 inverse = glm::inverse(pass.viewProj);
+  shadowProgram_.Use();
+  glUniformMatrix4fv(shadowProgram_.Uniform("u_viewProj"), 1, GL_FALSE,
+                     glm::value_ptr(pass.viewProj));
+  glUniformMatrix4fv(shadowProgram_.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(shadowProgram_.Uniform("u_right"), 1, glm::value_ptr(t.right()));
+  glUniform3fv(shadowProgram_.Uniform("u_up"), 1, glm::value_ptr(t.up()));
+  glUniform3fv(shadowProgram_.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+  glUniform3fv(shadowProgram_.Uniform("u_cameraPos"), 1, glm::value_ptr(pass.cameraPos));
+  glUniform4fv(shadowProgram_.Uniform("u_viewport"), 1, glm::value_ptr(pass.viewport));
+  glUniform2f(shadowProgram_.Uniform("u_targetSize"), static_cast<float>(target_.width()),
+              static_cast<float>(target_.height()));
+  glUniform1f(shadowProgram_.Uniform("u_reach"), kShadowReach);
+  glUniform1f(shadowProgram_.Uniform("u_shadowStrength"), kShadowStrength);
+  glUniform1f(shadowProgram_.Uniform("u_contactStrength"), kContactStrength);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_ZERO);
+  glBindVertexArray(shadowVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats_.drawCalls;
+  stats_.sphereShadows += count;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.sceneFramebuffer());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  meshProgram_.Use();
+}
+
+void Renderer::SmoothEdges(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  fxaaProgram_.Use();
+  glUniform2f(fxaaProgram_.Uniform("u_texel"), 1.0f / static_cast<float>(width),
+              1.0f / static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+  glBindSampler(0, 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::DrawParticles(Camera& camera, const Matrix4& viewProj) {

@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/OffscreenTarget.h"
 
 namespace engine {
 
@@ -25,11 +26,14 @@ struct RenderStats {
   int instances = 0;
   int particles = 0;
   int overlayCommands = 0;
+  int sphereShadows = 0;
 };
 
 // Draws a frame into the display: every active camera in depth order (its clear, then opaque
-// meshes batched by mesh and material, transparent meshes back to front, then particles),
-// then the canvas overlay with the 3D objects placed in it, then any screenshot asked for.
+// meshes batched by mesh and material, the ball shadows over them, transparent meshes back to
+// front, then particles) into an offscreen target, whose edges are smoothed on the way to the
+// window; then the canvas overlay with the 3D objects placed in it, then any screenshot asked
+// for.
 class Renderer {
  public:
   explicit Renderer(Display& display);
@@ -78,6 +82,8 @@ class Renderer {
     Vector3 cameraPos;
     Vector3 forward;
     bool ortho;
+    Camera* shadowsFor = nullptr;  // draws this camera's ball shadows after the opaque meshes
+    Vector4 viewport{0};
   };
 
   bool alive() const { return !lifetime_.expired(); }
@@ -88,6 +94,8 @@ class Renderer {
   void DrawItems(const Pass& pass);
   void ApplyMaterial(const Material& m, bool mirrored);
   void DrawParticles(Camera& camera, const Matrix4& viewProj);
+  void DrawSphereShadows(const Pass& pass);
+  void SmoothEdges(int width, int height);
   void DrawOverlay(int width, int height);
   void DrawObject3D(GameObject& object, int width, int height);
 
@@ -97,6 +105,15 @@ class Renderer {
   GlProgram meshProgram_;
   GlProgram particleProgram_;
   GlProgram overlayProgram_;
+  GlProgram fxaaProgram_;
+  GlProgram shadowProgram_;
+  bool postReady_ = false;  // the passes over the offscreen target compiled
+  OffscreenTarget target_;
+  bool offscreen_ = false;  // this frame's scene went to the target
+  unsigned emptyVao_ = 0;
+  unsigned shadowVao_ = 0;
+  unsigned shadowBuffer_ = 0;
+  size_t shadowCapacity_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned particleVao_ = 0;
@@ -116,6 +133,7 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<float> instances_;
   std::vector<float> particleData_;
+  std::vector<float> shadowData_;
   std::vector<Camera*> cameras_;
   std::vector<std::string> pendingShots_;
   RenderStats stats_;

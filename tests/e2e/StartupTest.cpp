@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--seed 99999999999999999999999", kSeedRange}, BadArgs{"--seed 010", kSeedRange},
         BadArgs{"--seed 0x8", kSeedRange}, BadArgs{"--seed 8.0", kSeedRange},
         BadArgs{"--frames 99999999999", "--frames takes a whole number from 0 to 2147483647"},
-        BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"}),
+        BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"},
+        BadArgs{"--level 0", "--level takes a whole number from 1 to 1000000"},
+        BadArgs{"--window 540", "--window takes a width and a height"},
+        BadArgs{"--window 540x0", "--window takes a width and a height"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The largest seed and a plain zero are seeds like any other.
