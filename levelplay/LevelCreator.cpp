@@ -86,6 +86,7 @@ void LevelCreator::CreateLevel() {
       backgroundRenderer->SetEnabled(false);
     }
     ballColorGroup = enviroment->GetRandomBallColorGroup();
+    if (pod) pod->ApplyPalette(c);
   }
 
   FillBallPool(level->listBallItems);

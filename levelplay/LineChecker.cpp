@@ -65,6 +65,7 @@ void LineChecker::InitLine() {
     _linePath->SetPointSize(1, 0.1f, engine::Space::World);
     _linePath->SetUvScale(engine::Vector2(1, uvScale));
   }
+  if (_linePath && pod_) Fit(*pod_);
   _material.reset();
   notValid_ = false;
   notValidFor_ = 0;
@@ -72,7 +73,12 @@ void LineChecker::InitLine() {
   if (engine::Material* material = OwnMaterial()) material->SetColor(validColor);
 }
 
-void LineChecker::FitInside(const engine::GameObject& pod) {
+void LineChecker::FitInside(engine::GameObject& pod) {
+  pod_ = &pod;
+  if (_linePath) Fit(pod);
+}
+
+void LineChecker::Fit(const engine::GameObject& pod) {
   float left = _positionX - _size * 0.5f;
   float right = _positionX + _size * 0.5f;
   float wallLeft = -std::numeric_limits<float>::infinity();

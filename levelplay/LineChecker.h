@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "foundation/ZintBehaviour.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace engine {
-class GameObject;
 class LineStrip;
 class Material;
 }  // namespace engine
@@ -32,7 +32,7 @@ class LineChecker : public ZintBehaviour {
   // Runs the line from wall to wall of `pod` at its height, from its centre outwards, and lays
   // the dashes so that it starts and ends with a whole one. Where no wall is met on a side (the
   // line above a low rim) the authored end stays.
-  void FitInside(const engine::GameObject& pod);
+  void FitInside(engine::GameObject& pod);
   void SetVisible(bool isVisible);
   void OnValid();
   void OnNotValid();
@@ -66,6 +66,7 @@ class LineChecker : public ZintBehaviour {
 
  private:
   void ShowColor(const engine::Color& color);
+  void Fit(const engine::GameObject& pod);
   void LayDashes(float left, float right);
   engine::Material* OwnMaterial();
 
@@ -75,6 +76,8 @@ class LineChecker : public ZintBehaviour {
   float uvScale = 5;
   float _size = 0;
   std::shared_ptr<engine::Material> _material;
+  // The pod the line was last fitted into; a rebuilt line fits it again.
+  engine::Ref<engine::GameObject> pod_;
   engine::Color validColor{0.34f, 0.34f, 0.34f, 1};
   engine::Color notValidColor{1, 0.117f, 0.117f, 1};
   bool notValid_ = false;
