@@ -40,8 +40,8 @@ constexpr uint64_t kCollectEvery = 120;
 // How far behind a ball, along the light, its shadow reaches (world units): past the back
 // panel of every pod, short of the backdrop.
 constexpr float kShadowReach = 1.8f;
-constexpr float kShadowStrength = 0.42f;
-constexpr float kContactStrength = 0.55f;
+constexpr float kShadowStrength = 0.36f;
+constexpr float kContactStrength = 0.45f;
 
 uint64_t MaterialKey(const Material& m) {
   // Everything but the colour, which travels per instance: equal keys draw in one call.
@@ -55,6 +55,7 @@ uint64_t MaterialKey(const Material& m) {
   f(m.smoothness());
   f(m.metallic());
   f(m.rim());
+  f(m.topLight());
   f(m.emission().x);
   f(m.emission().y);
   f(m.emission().z);
@@ -68,9 +69,10 @@ uint64_t MaterialKey(const Material& m) {
 bool SameLook(const Material& a, const Material& b) {
   return &a == &b ||
          (a.smoothness() == b.smoothness() && a.metallic() == b.metallic() && a.rim() == b.rim() &&
-          a.emission() == b.emission() && a.textureScale() == b.textureScale() &&
-          a.renderMode() == b.renderMode() && a.cull() == b.cull() && a.unlit() == b.unlit() &&
-          a.vertexColors() == b.vertexColors() && a.texturePath() == b.texturePath());
+          a.topLight() == b.topLight() && a.emission() == b.emission() &&
+          a.textureScale() == b.textureScale() && a.renderMode() == b.renderMode() &&
+          a.cull() == b.cull() && a.unlit() == b.unlit() && a.vertexColors() == b.vertexColors() &&
+          a.texturePath() == b.texturePath());
 }
 
 void AppendInstance(std::vector<float>& out, const Matrix4& model, const Color& tint) {
@@ -112,13 +114,6 @@ bool Renderer::Init(std::string* error) {
       !overlayProgram_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error))
     return false;
 
-  std::string postError;
-  postReady_ =
-      fxaaProgram_.Build("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment, &postError) &&
-      shadowProgram_.Build("sphere shadow", shaders::kSphereShadowVertex,
-                           shaders::kSphereShadowFragment, &postError);
-  if (!postReady_)
-    Log::Warning("The renderer draws without edge smoothing and ball shadows: " + postError);
   glGenVertexArrays(1, &emptyVao_);
 
   glGenBuffers(1, &instanceBuffer_);
@@ -199,15 +194,27 @@ bool Renderer::Init(std::string* error) {
   glUniform1i(meshProgram_.Uniform("u_texture"), 0);
   overlayProgram_.Use();
   glUniform1i(overlayProgram_.Uniform("u_texture"), 0);
-  if (postReady_) {
-    fxaaProgram_.Use();
-    glUniform1i(fxaaProgram_.Uniform("u_scene"), 0);
-    shadowProgram_.Use();
-    glUniform1i(shadowProgram_.Uniform("u_depth"), 1);
-  }
   glUseProgram(0);
   ready_ = true;
   return true;
+}
+
+void Renderer::BuildPostPasses() {
+  postTried_ = true;
+  std::string error;
+  postReady_ =
+      fxaaProgram_.Build("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment, &error) &&
+      shadowProgram_.Build("sphere shadow", shaders::kSphereShadowVertex,
+                           shaders::kSphereShadowFragment, &error);
+  if (!postReady_) {
+    Log::Warning("The renderer draws without edge smoothing and ball shadows: " + error);
+    return;
+  }
+  fxaaProgram_.Use();
+  glUniform1i(fxaaProgram_.Uniform("u_scene"), 0);
+  shadowProgram_.Use();
+  glUniform1i(shadowProgram_.Uniform("u_depth"), 1);
+  glUseProgram(0);
 }
 
 void Renderer::Release() {
@@ -232,7 +239,7 @@ void Renderer::Release() {
   if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   shadowBuffer_ = shadowVao_ = emptyVao_ = 0;
-  postReady_ = false;
+  postReady_ = postTried_ = false;
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
   if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
@@ -308,7 +315,11 @@ void Renderer::Draw() {
   stats_ = RenderStats{};
   RenderContext& rc = RenderContext::Of(engine);
 
-  offscreen_ = postReady_ && target_.Ensure(width, height);
+  // The first frame goes to the window as soon as it can; the passes that smooth it and shade
+  // the balls compile once it is shown (a software renderer takes a while over each program),
+  // so the start screen, which has no balls yet, appears that much sooner.
+  if (!postTried_ && frames_ > 0) BuildPostPasses();
+  offscreen_ = postWanted_ && postReady_ && target_.Ensure(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -408,6 +419,7 @@ void Renderer::ApplyMaterial(const Material& m, bool mirrored) {
   glUniform1f(p.Uniform("u_smoothness"), m.smoothness());
   glUniform1f(p.Uniform("u_metallic"), m.metallic());
   glUniform1f(p.Uniform("u_rim"), m.rim());
+  glUniform1f(p.Uniform("u_topLight"), m.topLight());
   glUniform1f(p.Uniform("u_unlit"), m.unlit() ? 1.0f : 0.0f);
   glUniform1f(p.Uniform("u_transparent"), m.transparent() ? 1.0f : 0.0f);
   glUniform1f(p.Uniform("u_vertexColors"), m.vertexColors() ? 1.0f : 0.0f);

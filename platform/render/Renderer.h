@@ -58,6 +58,10 @@ class Renderer {
   // Reads the drawn frame back: rows from the top, RGBA.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
+  // The edge smoothing and the ball shadows (on by default; a benchmark weighs them).
+  void SetPostPasses(bool on) { postWanted_ = on; }
+  bool postPasses() const { return offscreen_; }
+
   // Draws the frame and shows it.
   void RenderFrame();
   // Draws the frame without showing it.
@@ -96,6 +100,7 @@ class Renderer {
   void DrawParticles(Camera& camera, const Matrix4& viewProj);
   void DrawSphereShadows(const Pass& pass);
   void SmoothEdges(int width, int height);
+  void BuildPostPasses();
   void DrawOverlay(int width, int height);
   void DrawObject3D(GameObject& object, int width, int height);
 
@@ -107,6 +112,8 @@ class Renderer {
   GlProgram overlayProgram_;
   GlProgram fxaaProgram_;
   GlProgram shadowProgram_;
+  bool postTried_ = false;
+  bool postWanted_ = true;
   bool postReady_ = false;  // the passes over the offscreen target compiled
   OffscreenTarget target_;
   bool offscreen_ = false;  // this frame's scene went to the target
