@@ -3,9 +3,10 @@
 // repetition builds a fresh game: boot scene, level 5 (the funnel) started, 40 balls dropped
 // into its pod and left until they rest (asleep), so only drawing varies; the window draws
 // from then on. Timed:
-//   BM_FullPodDraw/1   the renderer's frame (scene offscreen, ball shadows, edge smoothing,
+//   BM_FullPodDraw/2   the renderer's frame (scene offscreen, ball shadows, edge smoothing,
 //                      canvas) up to a glFinish, without the swap;
-//   BM_FullPodDraw/0   the same without the shadows and the smoothing, side by side;
+//   BM_FullPodDraw/1   the same without the ball shadows, and /0 without the smoothing too,
+//                      side by side;
 //   BM_FullPodFrame    a whole frame of the program: physics at rest, the game's updates, the
 //                      frame drawn and swapped to the window.
 #include <benchmark/benchmark.h>
@@ -98,7 +99,8 @@ std::unique_ptr<WindowedGame> StartFullPod(benchmark::State& state) {
 void BM_FullPodDraw(benchmark::State& state) {
   auto g = StartFullPod(state);
   if (!g) return;
-  g->renderer->SetPostPasses(state.range(0) != 0);
+  g->renderer->SetSmoothEdges(state.range(0) >= 1);
+  g->renderer->SetBallShadows(state.range(0) >= 2);
   for (int i = 0; i < 5; ++i) g->renderer->Draw();  // the passes compile after the first frame
   glFinish();
   for (auto _ : state) {
@@ -110,6 +112,7 @@ void BM_FullPodDraw(benchmark::State& state) {
 BENCHMARK(BM_FullPodDraw)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

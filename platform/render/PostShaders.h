@@ -111,9 +111,12 @@ uniform vec3 u_toLight;
 uniform float u_reach;
 out vec4 v_sphere;
 void main() {
+  // The shadow runs from the ball away from the light; the quad spans it and the ball's
+  // surroundings, measured across and up the screen.
+  float r = a_sphere.w;
   vec3 middle = a_sphere.xyz - u_toLight * (u_reach * 0.5);
-  float size = u_reach * 0.5 + a_sphere.w * 2.6;
-  vec3 world = middle + (u_right * a_corner.x + u_up * a_corner.y) * size;
+  vec2 extent = abs(vec2(dot(u_toLight, u_right), dot(u_toLight, u_up))) * (u_reach * 0.5) + r * 2.3;
+  vec3 world = middle + u_right * (a_corner.x * extent.x) + u_up * (a_corner.y * extent.y);
   v_sphere = a_sphere;
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
@@ -150,7 +153,7 @@ void main() {
   N = nl > 1e-8 ? N / nl : normalize(u_cameraPos - P);
   if (dot(N, u_cameraPos - P) < 0.0) N = -N;
   float ao = clamp(dot(N, v / d) * 0.7 + 0.3, 0.0, 1.0) * (r * r) / (d * d);
-  ao *= 1.0 - smoothstep(r * 1.5, r * 2.5, d);
+  ao *= 1.0 - smoothstep(r * 1.4, r * 2.2, d);
   float t = dot(v, u_toLight);
   float shadow = 0.0;
   if (t > 0.0) {

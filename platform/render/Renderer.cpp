@@ -37,9 +37,9 @@ constexpr int kInstanceFloats = 32;  // model 16, normal matrix 12 (three padded
 constexpr int kParticleFloats = 8;   // centre and size, colour
 constexpr float kOverlayDepth = 100000.0f;
 constexpr uint64_t kCollectEvery = 120;
-// How far behind a ball, along the light, its shadow reaches (world units): past the back
-// panel of every pod, short of the backdrop.
-constexpr float kShadowReach = 1.8f;
+// How far behind a ball, along the light, its shadow reaches (world units): to the back panel
+// of every pod (0.8 behind the balls), short of the backdrop.
+constexpr float kShadowReach = 1.5f;
 constexpr float kShadowStrength = 0.36f;
 constexpr float kContactStrength = 0.45f;
 
@@ -319,7 +319,7 @@ void Renderer::Draw() {
   // the balls compile once it is shown (a software renderer takes a while over each program),
   // so the start screen, which has no balls yet, appears that much sooner.
   if (!postTried_ && frames_ > 0) BuildPostPasses();
-  offscreen_ = postWanted_ && postReady_ && target_.Ensure(width, height);
+  offscreen_ = smoothEdges_ && postReady_ && target_.Ensure(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -518,7 +518,7 @@ void Renderer::DrawItems(const Pass& pass) {
 }
 
 void Renderer::DrawSphereShadows(const Pass& pass) {
-  if (!offscreen_ || !pass.shadowsFor) return;
+  if (!offscreen_ || !ballShadows_ || !pass.shadowsFor) return;
   RenderContext& rc = RenderContext::Of(Engine::Current());
   shadowData_.clear();
   for (SphereShadow* s : rc.sphereShadows.items()) {

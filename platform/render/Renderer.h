@@ -58,9 +58,10 @@ class Renderer {
   // Reads the drawn frame back: rows from the top, RGBA.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
-  // The edge smoothing and the ball shadows (on by default; a benchmark weighs them).
-  void SetPostPasses(bool on) { postWanted_ = on; }
-  bool postPasses() const { return offscreen_; }
+  // The edge smoothing (and with it the offscreen target) and the ball shadows, which read the
+  // target's depth; both on by default (a benchmark weighs them).
+  void SetSmoothEdges(bool on) { smoothEdges_ = on; }
+  void SetBallShadows(bool on) { ballShadows_ = on; }
 
   // Draws the frame and shows it.
   void RenderFrame();
@@ -113,7 +114,8 @@ class Renderer {
   GlProgram fxaaProgram_;
   GlProgram shadowProgram_;
   bool postTried_ = false;
-  bool postWanted_ = true;
+  bool smoothEdges_ = true;
+  bool ballShadows_ = true;
   bool postReady_ = false;  // the passes over the offscreen target compiled
   OffscreenTarget target_;
   bool offscreen_ = false;  // this frame's scene went to the target
