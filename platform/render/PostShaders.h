@@ -24,13 +24,19 @@ uniform sampler2D u_scene;
 uniform vec2 u_texel;
 layout(location = 0) out vec4 o_color;
 float Luma(vec2 uv) { return dot(texture(u_scene, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+// The neighbourhood is read pixel for pixel: a software renderer filters every texture() read.
+float LumaAt(ivec2 p, ivec2 last) {
+  return dot(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114));
+}
 void main() {
-  vec4 centre = texture(u_scene, v_uv);
+  ivec2 px = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(u_scene, 0) - 1;
+  vec4 centre = texelFetch(u_scene, px, 0);
   float lM = dot(centre.rgb, vec3(0.299, 0.587, 0.114));
-  float lN = Luma(v_uv + vec2(0.0, u_texel.y));
-  float lS = Luma(v_uv - vec2(0.0, u_texel.y));
-  float lE = Luma(v_uv + vec2(u_texel.x, 0.0));
-  float lW = Luma(v_uv - vec2(u_texel.x, 0.0));
+  float lN = LumaAt(px + ivec2(0, 1), last);
+  float lS = LumaAt(px - ivec2(0, 1), last);
+  float lE = LumaAt(px + ivec2(1, 0), last);
+  float lW = LumaAt(px - ivec2(1, 0), last);
   float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
   float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
   float range = lMax - lMin;
@@ -38,10 +44,10 @@ void main() {
     o_color = vec4(centre.rgb, 1.0);
     return;
   }
-  float lNE = Luma(v_uv + u_texel);
-  float lSW = Luma(v_uv - u_texel);
-  float lNW = Luma(v_uv + vec2(-u_texel.x, u_texel.y));
-  float lSE = Luma(v_uv + vec2(u_texel.x, -u_texel.y));
+  float lNE = LumaAt(px + ivec2(1, 1), last);
+  float lSW = LumaAt(px - ivec2(1, 1), last);
+  float lNW = LumaAt(px + ivec2(-1, 1), last);
+  float lSE = LumaAt(px + ivec2(1, -1), last);
   // A horizontal edge changes across north and south, a vertical one across east and west.
   float edgeH = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
   float edgeV = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
@@ -130,7 +136,6 @@ in vec4 v_sphere;
 uniform sampler2D u_depth;
 uniform mat4 u_invViewProj;
 uniform vec4 u_viewport;
-uniform vec2 u_targetSize;
 uniform vec3 u_toLight;
 uniform vec3 u_cameraPos;
 uniform float u_reach;
@@ -138,7 +143,7 @@ uniform float u_shadowStrength;
 uniform float u_contactStrength;
 layout(location = 0) out vec4 o_color;
 void main() {
-  float depth = texture(u_depth, gl_FragCoord.xy / u_targetSize).r;
+  float depth = texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r;
   vec2 ndc = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0;
   vec4 h = u_invViewProj * vec4(ndc, depth * 2.0 - 1.0, 1.0);
   vec3 P = h.xyz / h.w;

@@ -320,6 +320,7 @@ void Renderer::Draw() {
   // so the start screen, which has no balls yet, appears that much sooner.
   if (!postTried_ && frames_ > 0) BuildPostPasses();
   offscreen_ = smoothEdges_ && postReady_ && target_.Ensure(width, height);
+  edgeRect_ = Vector4(0);
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -460,6 +461,7 @@ void Renderer::DrawItems(const Pass& pass) {
     return a.depth > b.depth;
   });
 
+  if (pass.shadowsFor && offscreen_) AddToEdgeRect(pass);
   instances_.clear();
   for (const Item& i : items_) AppendInstance(instances_, i.model, i.material->color());
   Stream(instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(float));
@@ -550,8 +552,6 @@ void Renderer::DrawSphereShadows(const Pass& pass) {
   glUniform3fv(shadowProgram_.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
   glUniform3fv(shadowProgram_.Uniform("u_cameraPos"), 1, glm::value_ptr(pass.cameraPos));
   glUniform4fv(shadowProgram_.Uniform("u_viewport"), 1, glm::value_ptr(pass.viewport));
-  glUniform2f(shadowProgram_.Uniform("u_targetSize"), static_cast<float>(target_.width()),
-              static_cast<float>(target_.height()));
   glUniform1f(shadowProgram_.Uniform("u_reach"), kShadowReach);
   glUniform1f(shadowProgram_.Uniform("u_shadowStrength"), kShadowStrength);
   glUniform1f(shadowProgram_.Uniform("u_contactStrength"), kContactStrength);
@@ -573,7 +573,58 @@ void Renderer::DrawSphereShadows(const Pass& pass) {
   meshProgram_.Use();
 }
 
+void Renderer::AddToEdgeRect(const Pass& pass) {
+  const Vector4& vp = pass.viewport;
+  for (const Item& item : items_) {
+    const Matrix4 m = pass.viewProj * item.model;
+    Vector2 lo(1e9f), hi(-1e9f);
+    bool behind = false;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 p(corner & 1 ? item.mesh->boundsMax.x : item.mesh->boundsMin.x,
+                      corner & 2 ? item.mesh->boundsMax.y : item.mesh->boundsMin.y,
+                      corner & 4 ? item.mesh->boundsMax.z : item.mesh->boundsMin.z);
+      const Vector4 clip = m * Vector4(p, 1);
+      if (clip.w <= 1e-4f) {
+        behind = true;
+        break;
+      }
+      const Vector2 ndc = Vector2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    if (behind) {
+      lo = Vector2(-1);
+      hi = Vector2(1);
+    }
+    lo = glm::clamp(lo, Vector2(-1), Vector2(1));
+    hi = glm::clamp(hi, Vector2(-1), Vector2(1));
+    // Something that fills most of the view (a backdrop) shows no edge inside it.
+    if ((hi.x - lo.x) * (hi.y - lo.y) > 0.9f * 4.0f) continue;
+    const Vector4 px(vp.x + (lo.x * 0.5f + 0.5f) * vp.z, vp.y + (lo.y * 0.5f + 0.5f) * vp.w,
+                     vp.x + (hi.x * 0.5f + 0.5f) * vp.z, vp.y + (hi.y * 0.5f + 0.5f) * vp.w);
+    if (edgeRect_.z <= edgeRect_.x) {
+      edgeRect_ = px;
+    } else {
+      edgeRect_ = Vector4(glm::min(Vector2(edgeRect_), Vector2(px)),
+                          glm::max(Vector2(edgeRect_.z, edgeRect_.w), Vector2(px.z, px.w)));
+    }
+  }
+}
+
 void Renderer::SmoothEdges(int width, int height) {
+  // The frame as drawn, then the smoothing only where the 3D objects' edges can be.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.sceneFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (edgeRect_.z <= edgeRect_.x || edgeRect_.w <= edgeRect_.y) return;
+  const int x0 = std::max(0, static_cast<int>(edgeRect_.x) - 2);
+  const int y0 = std::max(0, static_cast<int>(edgeRect_.y) - 2);
+  const int x1 = std::min(width, static_cast<int>(edgeRect_.z) + 3);
+  const int y1 = std::min(height, static_cast<int>(edgeRect_.w) + 3);
+  if (x1 <= x0 || y1 <= y0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -588,6 +639,7 @@ void Renderer::SmoothEdges(int width, int height) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
 }
 

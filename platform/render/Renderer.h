@@ -100,6 +100,7 @@ class Renderer {
   void ApplyMaterial(const Material& m, bool mirrored);
   void DrawParticles(Camera& camera, const Matrix4& viewProj);
   void DrawSphereShadows(const Pass& pass);
+  void AddToEdgeRect(const Pass& pass);
   void SmoothEdges(int width, int height);
   void BuildPostPasses();
   void DrawOverlay(int width, int height);
@@ -119,6 +120,9 @@ class Renderer {
   bool postReady_ = false;  // the passes over the offscreen target compiled
   OffscreenTarget target_;
   bool offscreen_ = false;  // this frame's scene went to the target
+  // The screen rectangle (pixels: x0, y0, x1, y1) of this frame's 3D objects, where their edges
+  // are; the backdrop that fills the screen adds nothing.
+  Vector4 edgeRect_{0};
   unsigned emptyVao_ = 0;
   unsigned shadowVao_ = 0;
   unsigned shadowBuffer_ = 0;
