@@ -157,6 +157,59 @@ TEST_F(LevelDataTest, EveryLevelsLineRunsFromWallToWallWithoutCrossingOne) {
   }
 }
 
+bool InsideOutline(const std::vector<engine::Vector2>& outline, engine::Vector2 p) {
+  bool inside = false;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const engine::Vector2 a = outline[i], b = outline[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Every pod's back panel is cut to the inside of its walls: it fills the pod at the line's
+// height from wall to wall, and shows nowhere beyond the walls at that height.
+TEST_F(LevelDataTest, EveryPodsBackPanelIsCutToItsWalls) {
+  StartGame();
+  const int levels =
+      Creator()->StartList()->GetLevelCount() + Creator()->LoopList()->GetLevelCount();
+  std::set<std::string> seen;
+  for (int n = 0; n < levels; ++n) {
+    UserDataManager::Instance()->SetCurrentLevel(n);
+    Creator()->CreateLevel();
+    const Pod& pod = *Creator()->CurrentPod();
+    if (!seen.insert(pod.name()).second) continue;
+    const std::vector<engine::Vector2>& outline = pod.BackOutline();
+    ASSERT_GE(outline.size(), 4u) << pod.name();
+    const LineChecker& line = *Manager()->lineChecker;
+    const engine::Vector3 a = line.LinePath()->GetPosition(0, engine::Space::World);
+    const engine::Vector3 b = line.LinePath()->GetPosition(1, engine::Space::World);
+    for (int i = 0; i <= 10; ++i) {
+      const engine::Vector3 p = glm::mix(a, b, static_cast<float>(i) / 10.0f);
+      EXPECT_TRUE(InsideOutline(outline, engine::Vector2(p))) << pod.name() << " at x " << p.x;
+    }
+    // Nothing of it shows beyond the outermost walls.
+    float left = 1e9f, right = -1e9f;
+    for (const engine::BoxCollider* box :
+         pod.gameObject().GetComponentsInChildren<engine::BoxCollider>()) {
+      if (box->isTrigger()) continue;
+      for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                   corner & 4 ? 0.5f : -0.5f);
+        const engine::Vector3 p(box->transform().localToWorldMatrix() *
+                                engine::Vector4(box->center() + sign * box->size(), 1));
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+      }
+    }
+    for (const engine::Vector2& p : outline) {
+      EXPECT_GT(p.x, left) << pod.name();
+      EXPECT_LT(p.x, right) << pod.name();
+    }
+  }
+  EXPECT_GE(seen.size(), 10u);
+}
+
 TEST_F(LevelDataTest, BuildingTwiceLeavesOnePodAndOnlyItZoomsAtTheTap) {
   StartGame();
   Pod* first = Creator()->CurrentPod();
