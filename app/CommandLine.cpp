@@ -49,7 +49,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   NumberOption frames{"--frames", {}, 0, kIntMax};
   NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
   NumberOption level{"--level", {}, 1, 1'000'000};
-  std::string window;
 
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
@@ -75,8 +74,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--offers", offers,
                  "Whether the bot takes or closes the skin offers (default decline)")
       ->check(CLI::IsMember({"accept", "decline"}));
-  app.add_option("--window", window, "Size of the window in pixels, e.g. 540x1170")
-      ->type_name("WxH");
+  std::string challenges = "skip";
+  app.add_option("--challenges", challenges,
+                 "Whether the bot plays the challenges offered between levels or puts them off "
+                 "(default skip)")
+      ->check(CLI::IsMember({"play", "skip"}));
+  std::string window;
+  app.add_option("--window", window, "Size of the window in pixels (default 540x960)")
+      ->type_name("WIDTHxHEIGHT");
   app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
       ->type_name("N");
   app.set_version_flag("--version", std::string(engine::Application::version()));
@@ -119,18 +124,23 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseDecimal(level.text, level.min, level.max, value)) return refuse(RangeMessage(level));
     cl.level = static_cast<int>(value);
   }
+  cl.acceptOffers = offers == "accept";
+  cl.playChallenges = challenges == "play";
   if (app.count("--window") > 0) {
     const size_t x = window.find('x');
-    uint64_t w = 0, h = 0;
-    if (x == std::string::npos || !ParseDecimal(window.substr(0, x), 64, 8192, w) ||
-        !ParseDecimal(window.substr(x + 1), 64, 8192, h))
-      return refuse(
-          "--window takes a width and a height in pixels from 64 to 8192, as in 540x960; '" +
-          window + "' is not one");
-    cl.windowWidth = static_cast<int>(w);
-    cl.windowHeight = static_cast<int>(h);
+    NumberOption width{"--window's width", x == std::string::npos ? window : window.substr(0, x),
+                       64, 8192};
+    NumberOption height{"--window's height",
+                        x == std::string::npos ? std::string() : window.substr(x + 1), 64, 8192};
+    if (x == std::string::npos)
+      return refuse("--window takes WIDTHxHEIGHT in pixels, e.g. 540x1170; '" + window +
+                    "' is not that");
+    if (!ParseDecimal(width.text, width.min, width.max, value)) return refuse(RangeMessage(width));
+    cl.windowWidth = static_cast<int>(value);
+    if (!ParseDecimal(height.text, height.min, height.max, value))
+      return refuse(RangeMessage(height));
+    cl.windowHeight = static_cast<int>(value);
   }
-  cl.acceptOffers = offers == "accept";
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");
   result.options = cl;

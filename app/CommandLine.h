@@ -21,9 +21,11 @@ struct CommandLine {
   std::string ads;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
-  // The window's size in pixels; 0: the game's default portrait window.
-  int windowWidth = 0;
-  int windowHeight = 0;
+  // Whether the bot plays the challenges offered between levels or puts them off.
+  bool playChallenges = false;
+  // The window's size in pixels (--window WIDTHxHEIGHT), e.g. 540x1170 for a 9:19.5 phone.
+  int windowWidth = 540;
+  int windowHeight = 960;
   // The level to open, counted from 1 as the game shows it; 0: the saved one.
   int level = 0;
 };

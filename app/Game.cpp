@@ -23,6 +23,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/SvgDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -50,19 +51,33 @@ std::string DefaultDataDir() {
   return POD_DATA_DIR;
 }
 
+constexpr const char* kIconFile = "icons/poddrop.svg";
+constexpr int kIconPixels = 128;
+
 // The window, its renderer and the frame pacing; absent in a headless run.
 struct Window {
   std::unique_ptr<engine::Display> display;
   engine::Renderer* renderer = nullptr;  // owned by the engine's render context
 };
 
+// The game's icon in the title bar and the task switcher; a game without it still plays.
+void SetWindowIcon(const engine::Engine& e, engine::Display& display) {
+  const std::string path = (fs::path(e.options().dataDir) / kIconFile).string();
+  std::string error;
+  const auto svg = engine::SvgDocument::Load(path, error);
+  const auto picture = svg ? svg->Render(kIconPixels, kIconPixels) : nullptr;
+  if (!picture) {
+    engine::Log::Warning("the window icon " + path + " cannot be drawn: " + error);
+    return;
+  }
+  display.SetIcon(picture->width, picture->height, picture->rgba.data());
+}
+
 bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
   std::string error;
   engine::DisplayOptions options;
-  if (cl.windowWidth > 0) {
-    options.width = cl.windowWidth;
-    options.height = cl.windowHeight;
-  }
+  options.width = cl.windowWidth;
+  options.height = cl.windowHeight;
   w.display = engine::Display::Open(options, &error);
   if (!w.display) {
     std::fprintf(stderr,
@@ -72,6 +87,7 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
                  error.c_str());
     return false;
   }
+  SetWindowIcon(e, *w.display);
   w.display->SyncScreenSize(e);
   w.renderer = &engine::InstallRenderer(e, *w.display);
   if (!w.renderer->Init(&error)) {
@@ -169,9 +185,10 @@ int RunGame(const CommandLine& cl) {
 
   std::unique_ptr<Autoplay> bot;
   if (cl.autoplay > 0) {
-    bot = std::make_unique<Autoplay>(
-        cl.autoplay,
-        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers});
+    bot = std::make_unique<Autoplay>(cl.autoplay,
+                                     Autoplay::Choices{.watchAds = cl.ads == "watch",
+                                                       .acceptOffers = cl.acceptOffers,
+                                                       .playChallenges = cl.playChallenges});
   }
 
   Window window;
