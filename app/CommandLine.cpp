@@ -48,6 +48,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   NumberOption seed{"--seed", {}, 0, std::numeric_limits<uint64_t>::max()};
   NumberOption frames{"--frames", {}, 0, kIntMax};
   NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
+  NumberOption level{"--level", {}, 1, 1'000'000};
 
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
@@ -81,6 +82,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   std::string window;
   app.add_option("--window", window, "Size of the window in pixels (default 540x960)")
       ->type_name("WIDTHxHEIGHT");
+  app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
+      ->type_name("N");
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -116,6 +119,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseDecimal(autoplay.text, autoplay.min, autoplay.max, value))
       return refuse(RangeMessage(autoplay));
     cl.autoplay = static_cast<int>(value);
+  }
+  if (app.count("--level") > 0) {
+    if (!ParseDecimal(level.text, level.min, level.max, value)) return refuse(RangeMessage(level));
+    cl.level = static_cast<int>(value);
   }
   cl.acceptOffers = offers == "accept";
   cl.playChallenges = challenges == "play";

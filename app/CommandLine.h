@@ -26,6 +26,8 @@ struct CommandLine {
   // The window's size in pixels (--window WIDTHxHEIGHT), e.g. 540x1170 for a 9:19.5 phone.
   int windowWidth = 540;
   int windowHeight = 960;
+  // The level to open, counted from 1 as the game shows it; 0: the saved one.
+  int level = 0;
 };
 
 struct ParseResult {

@@ -19,6 +19,7 @@
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
@@ -198,6 +199,8 @@ int RunGame(const CommandLine& cl) {
     if (!cl.headless && !OpenWindow(*engine, cl, window)) return 1;
     InstallBackends(*engine, window.display.get());
     if (script) script->SetRenderer(window.renderer);
+    // The level is chosen through the save, as a player's progress would; it is stored.
+    if (cl.level > 0) engine->store().SetInt("CurrentLevel", cl.level - 1);
     engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
     try {
       RunFrames(*engine, cl, window, script.get(), bot.get());

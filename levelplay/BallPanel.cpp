@@ -101,6 +101,7 @@ void BallPanel::AddBallButton(const LevelTable::BallItem& ballItem, int index) {
   icon.icon->transform().SetLocalScale(icon.scale);
   ballKeys.push_back(icon.key);
   ballObjects.emplace_back(icon.icon);
+  ballScales.push_back(icon.scale);
   maxScale = std::max(maxScale, icon.scale.x);
 }
 
@@ -115,9 +116,17 @@ void BallPanel::CalculatePosition(int count) {
       _gridLayoutGroup->SetSpacing(engine::Vector2((w - 140.0f * n - 40.0f) / n, 0));
     }
   }
-  const float f = maxScale > 0 && maxScale < 1 ? 1.0f / maxScale : 1.0f;
-  for (const auto& icon : ballObjects) {
-    if (icon) icon->transform().SetLocalScale(icon->transform().localScale() * f);
+  // The largest ball seen draws at full size (balls of scale 1 or more at their own). Smaller
+  // ones shrink only half as much as the balls do, so the smallest stays a ball in its button,
+  // not a dot, while the order of sizes still reads at a glance.
+  const float reference = maxScale > 0 && maxScale < 1 ? maxScale : 1.0f;
+  for (size_t i = 0; i < ballObjects.size() && i < ballScales.size(); ++i) {
+    engine::GameObject* icon = ballObjects[i].Get();
+    if (!icon) continue;
+    const engine::Vector3 scale = ballScales[i];
+    const float relative = scale.x / reference;
+    const float shown = relative < 1 ? 0.5f + 0.5f * relative : relative;
+    icon->transform().SetLocalScale(scale * (shown / std::max(scale.x, 1e-6f)));
   }
 }
 
@@ -152,6 +161,7 @@ void BallPanel::OnSkinChange() {
 void BallPanel::Clean() {
   ballObjects.clear();
   ballKeys.clear();
+  ballScales.clear();
   CleanSoawner();
 }
 

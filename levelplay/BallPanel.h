@@ -21,6 +21,8 @@ class BallPanel : public ZintBehaviour {
   engine::TemplateRef ballSpawnerTemplate;
   std::vector<engine::Ref<engine::GameObject>> ballObjects;
   std::vector<std::string> ballKeys;
+  // The scale of each icon's ball, as its template has it.
+  std::vector<engine::Vector3> ballScales;
   float maxScale = 0;
   bool isRegister = false;
 

@@ -86,6 +86,7 @@ void LevelCreator::CreateLevel() {
       backgroundRenderer->SetEnabled(false);
     }
     ballColorGroup = enviroment->GetRandomBallColorGroup();
+    if (pod) pod->ApplyPalette(c);
   }
 
   FillBallPool(level->listBallItems);
@@ -99,6 +100,7 @@ void LevelCreator::CreateLevel() {
     _lineChecker->SetSize(line.Size);
     _lineChecker->SetUvScale(line.UvScale > 0 ? line.UvScale : 5);
     _lineChecker->InitLine();
+    if (pod) _lineChecker->FitInside(pod->gameObject());
     _lineChecker->SetVisible(false);
   }
 

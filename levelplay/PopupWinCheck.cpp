@@ -19,6 +19,9 @@ void PopupWinCheck::Show(float animationDuration) {
   _tweener->SetEase(engine::EaseType::Linear);
   _tweener->OnComplete([this] {
     OnFinishCheck();
+    // The win's popups and the next level's start screen come up this frame; the spent panel
+    // must not show over them while its close waits.
+    if (popupContent) popupContent->SetActive(false);
     Close(0.1f);
     Events::OnFinishCheckAction();
     Events::OnRemoveSelectable();

@@ -9,6 +9,8 @@ constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 }
 
 void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
+  g.boundsMin = m.BoundsMin();
+  g.boundsMax = m.BoundsMax();
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);

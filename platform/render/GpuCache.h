@@ -17,6 +17,9 @@ struct GpuMesh {
   unsigned vbo = 0;
   unsigned ibo = 0;
   int indexCount = 0;
+  // The mesh's box in its own space, for placing it on screen.
+  Vector3 boundsMin{0};
+  Vector3 boundsMax{0};
 };
 
 struct GpuTexture {

@@ -35,6 +35,7 @@ std::string Material::Problem() const {
   if (!(smoothness_ >= 0 && smoothness_ <= 1)) return "smoothness: expected a value from 0 to 1";
   if (!(metallic_ >= 0 && metallic_ <= 1)) return "metallic: expected a value from 0 to 1";
   if (!(rim_ >= 0 && rim_ <= 4)) return "rim: expected a value from 0 to 4";
+  if (!(topLight_ >= 0 && topLight_ <= 1)) return "topLight: expected a value from 0 to 1";
   if (!Finite(emission_)) return "emission: not a number";
   if (!std::isfinite(textureScale_.x) || !std::isfinite(textureScale_.y))
     return "textureScale: not a number";

@@ -41,6 +41,10 @@ class Material {
   void SetEmission(const Color& c) { emission_ = c; }
   float rim() const { return rim_; }
   void SetRim(float r) { rim_ = r; }
+  // How much brighter faces that look up are than those that face the viewer (0: no
+  // difference): the tops of steps and shelves read apart from their fronts.
+  float topLight() const { return topLight_; }
+  void SetTopLight(float t) { topLight_ = t; }
   RenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode m) { renderMode_ = m; }
   bool transparent() const { return renderMode_ == RenderMode::Transparent; }
@@ -69,6 +73,7 @@ class Material {
     f.Field("metallic", &Material::metallic_);
     f.Field("emission", &Material::emission_);
     f.Field("rim", &Material::rim_);
+    f.Field("topLight", &Material::topLight_);
     f.Field("renderMode", &Material::renderMode_);
     f.Field("cull", &Material::cull_);
     f.Field("unlit", &Material::unlit_);
@@ -89,6 +94,7 @@ class Material {
   float metallic_ = 0.0f;
   Color emission_{0, 0, 0, 1};
   float rim_ = 0.35f;
+  float topLight_ = 0;
   RenderMode renderMode_ = RenderMode::Opaque;
   CullMode cull_ = CullMode::Back;
   bool unlit_ = false;

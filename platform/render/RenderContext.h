@@ -16,6 +16,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
+class SphereShadow;
 class Material;
 struct Mesh;
 struct Texture;
@@ -55,6 +56,7 @@ class RenderContext {
   ActiveList<MeshRenderer> renderers;
   ActiveList<ParticleSystem> particleSystems;
   ActiveList<RenderSettings> settings;
+  ActiveList<SphereShadow> sphereShadows;
 
   std::map<std::string, std::shared_ptr<Mesh>> meshes;
   std::map<std::string, std::shared_ptr<Material>> materials;

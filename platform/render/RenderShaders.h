@@ -56,6 +56,7 @@ uniform vec3 u_ground;
 uniform float u_smoothness;
 uniform float u_metallic;
 uniform float u_rim;
+uniform float u_topLight;
 uniform float u_unlit;
 uniform float u_transparent;
 uniform vec3 u_emission;
@@ -86,7 +87,8 @@ void main() {
   vec3 F = F0 + (vec3(1.0) - F0) * fresnel;
   vec3 R = reflect(-V, N);
   vec3 env = mix(u_ground, u_sky, smoothstep(-0.2, 0.7, R.y));
-  vec3 albedo = base.rgb * (1.0 - u_metallic);
+  float faceShade = 1.0 + u_topLight * (smoothstep(0.55, 0.95, N.y) - 0.5 * smoothstep(0.55, 0.95, -N.z));
+  vec3 albedo = base.rgb * (1.0 - u_metallic) * faceShade;
   vec3 color = albedo * (u_ambient + u_lightColor * diffuse);
   color += u_lightColor * spec * mix(vec3(0.4), F0 + 0.6, 0.5) * gloss;
   color += env * F * gloss * 0.7;

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SphereShadow.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void RegisterRenderTypes() {
   RegisterType<ParticleSystem>("ParticleSystem");
   RegisterType<Animation>("Animation");
   RegisterType<LineStrip>("LineStrip");
+  RegisterType<SphereShadow>("SphereShadow");
 }
 
 }  // namespace engine

@@ -22,9 +22,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PostShaders.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderShaders.h"
+#include "platform/render/SphereShadow.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace engine {
@@ -35,6 +37,11 @@ constexpr int kInstanceFloats = 32;  // model 16, normal matrix 12 (three padded
 constexpr int kParticleFloats = 8;   // centre and size, colour
 constexpr float kOverlayDepth = 100000.0f;
 constexpr uint64_t kCollectEvery = 120;
+// How far behind a ball, along the light, its shadow reaches (world units): to the back panel
+// of every pod (0.8 behind the balls), short of the backdrop.
+constexpr float kShadowReach = 1.5f;
+constexpr float kShadowStrength = 0.36f;
+constexpr float kContactStrength = 0.45f;
 
 uint64_t MaterialKey(const Material& m) {
   // Everything but the colour, which travels per instance: equal keys draw in one call.
@@ -48,6 +55,7 @@ uint64_t MaterialKey(const Material& m) {
   f(m.smoothness());
   f(m.metallic());
   f(m.rim());
+  f(m.topLight());
   f(m.emission().x);
   f(m.emission().y);
   f(m.emission().z);
@@ -61,9 +69,10 @@ uint64_t MaterialKey(const Material& m) {
 bool SameLook(const Material& a, const Material& b) {
   return &a == &b ||
          (a.smoothness() == b.smoothness() && a.metallic() == b.metallic() && a.rim() == b.rim() &&
-          a.emission() == b.emission() && a.textureScale() == b.textureScale() &&
-          a.renderMode() == b.renderMode() && a.cull() == b.cull() && a.unlit() == b.unlit() &&
-          a.vertexColors() == b.vertexColors() && a.texturePath() == b.texturePath());
+          a.topLight() == b.topLight() && a.emission() == b.emission() &&
+          a.textureScale() == b.textureScale() && a.renderMode() == b.renderMode() &&
+          a.cull() == b.cull() && a.unlit() == b.unlit() && a.vertexColors() == b.vertexColors() &&
+          a.texturePath() == b.texturePath());
 }
 
 void AppendInstance(std::vector<float>& out, const Matrix4& model, const Color& tint) {
@@ -105,6 +114,8 @@ bool Renderer::Init(std::string* error) {
       !overlayProgram_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error))
     return false;
 
+  glGenVertexArrays(1, &emptyVao_);
+
   glGenBuffers(1, &instanceBuffer_);
 
   // Particles: a shared corner quad and a per-particle stream.
@@ -127,6 +138,20 @@ bool Renderer::Init(std::string* error) {
                           reinterpret_cast<const void*>((a - 1) * 4 * sizeof(float)));
     glVertexAttribDivisor(a, 1);
   }
+
+  // Ball shadows: the same corner quad and a per-ball sphere stream.
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowBuffer_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  shadowCapacity_ = 256 * 4 * sizeof(float);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity_), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glVertexAttribDivisor(1, 1);
 
   // The overlay's triangle stream.
   glGenVertexArrays(1, &overlayVao_);
@@ -174,6 +199,24 @@ bool Renderer::Init(std::string* error) {
   return true;
 }
 
+void Renderer::BuildPostPasses() {
+  postTried_ = true;
+  std::string error;
+  postReady_ =
+      fxaaProgram_.Build("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment, &error) &&
+      shadowProgram_.Build("sphere shadow", shaders::kSphereShadowVertex,
+                           shaders::kSphereShadowFragment, &error);
+  if (!postReady_) {
+    Log::Warning("The renderer draws without edge smoothing and ball shadows: " + error);
+    return;
+  }
+  fxaaProgram_.Use();
+  glUniform1i(fxaaProgram_.Uniform("u_scene"), 0);
+  shadowProgram_.Use();
+  glUniform1i(shadowProgram_.Uniform("u_depth"), 1);
+  glUseProgram(0);
+}
+
 void Renderer::Release() {
   if (!alive()) {
     ready_ = false;
@@ -183,12 +226,20 @@ void Renderer::Release() {
   meshProgram_.Release();
   particleProgram_.Release();
   overlayProgram_.Release();
-  const unsigned buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, overlayBuffer_};
+  fxaaProgram_.Release();
+  shadowProgram_.Release();
+  target_.Release();
+  const unsigned buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, overlayBuffer_,
+                              shadowBuffer_};
   for (unsigned b : buffers) {
     if (b) glDeleteBuffers(1, &b);
   }
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  shadowBuffer_ = shadowVao_ = emptyVao_ = 0;
+  postReady_ = postTried_ = false;
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
   if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
@@ -207,6 +258,7 @@ bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   height = display_->pixelHeight();
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> raw(static_cast<size_t>(width * height * 4));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL reads bottom row first; images are stored top row first.
@@ -263,6 +315,13 @@ void Renderer::Draw() {
   stats_ = RenderStats{};
   RenderContext& rc = RenderContext::Of(engine);
 
+  // The first frame goes to the window as soon as it can; the passes that smooth it and shade
+  // the balls compile once it is shown (a software renderer takes a while over each program),
+  // so the start screen, which has no balls yet, appears that much sooner.
+  if (!postTried_ && frames_ > 0) BuildPostPasses();
+  offscreen_ = smoothEdges_ && postReady_ && target_.Ensure(width, height);
+  edgeRect_ = Vector4(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -273,6 +332,10 @@ void Renderer::Draw() {
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (Camera* camera : cameras_) DrawCamera(*camera);
+  if (offscreen_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SmoothEdges(width, height);
+  }
   DrawOverlay(width, height);
 
   glBindVertexArray(0);
@@ -348,7 +411,7 @@ void Renderer::DrawCamera(Camera& camera) {
     if (camera.DrawsLayer(r->gameObject().layer)) CollectRenderer(*r, view);
   }
   const Transform& t = camera.transform();
-  DrawItems({viewProj, t.position(), t.forward(), camera.orthographic()});
+  DrawItems({viewProj, t.position(), t.forward(), camera.orthographic(), &camera, pr});
   DrawParticles(camera, viewProj);
 }
 
@@ -357,6 +420,7 @@ void Renderer::ApplyMaterial(const Material& m, bool mirrored) {
   glUniform1f(p.Uniform("u_smoothness"), m.smoothness());
   glUniform1f(p.Uniform("u_metallic"), m.metallic());
   glUniform1f(p.Uniform("u_rim"), m.rim());
+  glUniform1f(p.Uniform("u_topLight"), m.topLight());
   glUniform1f(p.Uniform("u_unlit"), m.unlit() ? 1.0f : 0.0f);
   glUniform1f(p.Uniform("u_transparent"), m.transparent() ? 1.0f : 0.0f);
   glUniform1f(p.Uniform("u_vertexColors"), m.vertexColors() ? 1.0f : 0.0f);
@@ -397,6 +461,7 @@ void Renderer::DrawItems(const Pass& pass) {
     return a.depth > b.depth;
   });
 
+  if (pass.shadowsFor && offscreen_) AddToEdgeRect(pass);
   instances_.clear();
   for (const Item& i : items_) AppendInstance(instances_, i.model, i.material->color());
   Stream(instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(float));
@@ -412,7 +477,9 @@ void Renderer::DrawItems(const Pass& pass) {
   glDepthFunc(GL_LEQUAL);
 
   const size_t transparentFrom = static_cast<size_t>(firstTransparent - items_.begin());
-  for (size_t i = 0; i < items_.size();) {
+  for (size_t i = 0; i <= items_.size();) {
+    if (i == transparentFrom && pass.shadowsFor) DrawSphereShadows(pass);
+    if (i == items_.size()) break;
     const Item& first = items_[i];
     const bool transparent = i >= transparentFrom;
     size_t j = i + 1;
@@ -450,6 +517,130 @@ void Renderer::DrawItems(const Pass& pass) {
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+}
+
+void Renderer::DrawSphereShadows(const Pass& pass) {
+  if (!offscreen_ || !ballShadows_ || !pass.shadowsFor) return;
+  RenderContext& rc = RenderContext::Of(Engine::Current());
+  shadowData_.clear();
+  for (SphereShadow* s : rc.sphereShadows.items()) {
+    if (!pass.shadowsFor->DrawsLayer(s->gameObject().layer)) continue;
+    const Vector4 sphere = s->WorldSphere();
+    if (sphere.w <= 0) continue;
+    shadowData_.insert(shadowData_.end(), {sphere.x, sphere.y, sphere.z, sphere.w});
+  }
+  if (shadowData_.empty()) return;
+  const Light* light = Light::main();
+  const Vector3 toLight = light ? -light->direction() : Vector3(0, 0, -1);
+  const GLsizei count = static_cast<GLsizei>(shadowData_.size() / 4);
+  Stream(shadowBuffer_, shadowCapacity_, shadowData_.data(), shadowData_.size() * sizeof(float));
+
+  // Reads the depth the opaque meshes left while it writes the colour alone.
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.colorOnlyFramebuffer());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, target_.depthTexture());
+  glBindSampler(1, 0);
+  glActiveTexture(GL_TEXTURE0);
+  const Transform& t = pass.shadowsFor->transform();
+  const Matrix4 inverse = glm::inverse(pass.viewProj);
+  shadowProgram_.Use();
+  glUniformMatrix4fv(shadowProgram_.Uniform("u_viewProj"), 1, GL_FALSE,
+                     glm::value_ptr(pass.viewProj));
+  glUniformMatrix4fv(shadowProgram_.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(shadowProgram_.Uniform("u_right"), 1, glm::value_ptr(t.right()));
+  glUniform3fv(shadowProgram_.Uniform("u_up"), 1, glm::value_ptr(t.up()));
+  glUniform3fv(shadowProgram_.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+  glUniform3fv(shadowProgram_.Uniform("u_cameraPos"), 1, glm::value_ptr(pass.cameraPos));
+  glUniform4fv(shadowProgram_.Uniform("u_viewport"), 1, glm::value_ptr(pass.viewport));
+  glUniform1f(shadowProgram_.Uniform("u_reach"), kShadowReach);
+  glUniform1f(shadowProgram_.Uniform("u_shadowStrength"), kShadowStrength);
+  glUniform1f(shadowProgram_.Uniform("u_contactStrength"), kContactStrength);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_ZERO);
+  glBindVertexArray(shadowVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats_.drawCalls;
+  stats_.sphereShadows += count;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.sceneFramebuffer());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  meshProgram_.Use();
+}
+
+void Renderer::AddToEdgeRect(const Pass& pass) {
+  const Vector4& vp = pass.viewport;
+  for (const Item& item : items_) {
+    const Matrix4 m = pass.viewProj * item.model;
+    Vector2 lo(1e9f), hi(-1e9f);
+    bool behind = false;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 p(corner & 1 ? item.mesh->boundsMax.x : item.mesh->boundsMin.x,
+                      corner & 2 ? item.mesh->boundsMax.y : item.mesh->boundsMin.y,
+                      corner & 4 ? item.mesh->boundsMax.z : item.mesh->boundsMin.z);
+      const Vector4 clip = m * Vector4(p, 1);
+      if (clip.w <= 1e-4f) {
+        behind = true;
+        break;
+      }
+      const Vector2 ndc = Vector2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    if (behind) {
+      lo = Vector2(-1);
+      hi = Vector2(1);
+    }
+    lo = glm::clamp(lo, Vector2(-1), Vector2(1));
+    hi = glm::clamp(hi, Vector2(-1), Vector2(1));
+    // Something that fills most of the view (a backdrop) shows no edge inside it.
+    if ((hi.x - lo.x) * (hi.y - lo.y) > 0.9f * 4.0f) continue;
+    const Vector4 px(vp.x + (lo.x * 0.5f + 0.5f) * vp.z, vp.y + (lo.y * 0.5f + 0.5f) * vp.w,
+                     vp.x + (hi.x * 0.5f + 0.5f) * vp.z, vp.y + (hi.y * 0.5f + 0.5f) * vp.w);
+    if (edgeRect_.z <= edgeRect_.x) {
+      edgeRect_ = px;
+    } else {
+      edgeRect_ = Vector4(glm::min(Vector2(edgeRect_), Vector2(px)),
+                          glm::max(Vector2(edgeRect_.z, edgeRect_.w), Vector2(px.z, px.w)));
+    }
+  }
+}
+
+void Renderer::SmoothEdges(int width, int height) {
+  // The frame as drawn, then the smoothing only where the 3D objects' edges can be.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.sceneFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (edgeRect_.z <= edgeRect_.x || edgeRect_.w <= edgeRect_.y) return;
+  const int x0 = std::max(0, static_cast<int>(edgeRect_.x) - 2);
+  const int y0 = std::max(0, static_cast<int>(edgeRect_.y) - 2);
+  const int x1 = std::min(width, static_cast<int>(edgeRect_.z) + 3);
+  const int y1 = std::min(height, static_cast<int>(edgeRect_.w) + 3);
+  if (x1 <= x0 || y1 <= y0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  fxaaProgram_.Use();
+  glUniform2f(fxaaProgram_.Uniform("u_texel"), 1.0f / static_cast<float>(width),
+              1.0f / static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+  glBindSampler(0, 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::DrawParticles(Camera& camera, const Matrix4& viewProj) {

@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/OffscreenTarget.h"
 
 namespace engine {
 
@@ -25,11 +26,14 @@ struct RenderStats {
   int instances = 0;
   int particles = 0;
   int overlayCommands = 0;
+  int sphereShadows = 0;
 };
 
 // Draws a frame into the display: every active camera in depth order (its clear, then opaque
-// meshes batched by mesh and material, transparent meshes back to front, then particles),
-// then the canvas overlay with the 3D objects placed in it, then any screenshot asked for.
+// meshes batched by mesh and material, the ball shadows over them, transparent meshes back to
+// front, then particles) into an offscreen target, whose edges are smoothed on the way to the
+// window; then the canvas overlay with the 3D objects placed in it, then any screenshot asked
+// for.
 class Renderer {
  public:
   explicit Renderer(Display& display);
@@ -53,6 +57,11 @@ class Renderer {
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
   // Reads the drawn frame back: rows from the top, RGBA.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+
+  // The edge smoothing (and with it the offscreen target) and the ball shadows, which read the
+  // target's depth; both on by default (a benchmark weighs them).
+  void SetSmoothEdges(bool on) { smoothEdges_ = on; }
+  void SetBallShadows(bool on) { ballShadows_ = on; }
 
   // Draws the frame and shows it.
   void RenderFrame();
@@ -78,6 +87,8 @@ class Renderer {
     Vector3 cameraPos;
     Vector3 forward;
     bool ortho;
+    Camera* shadowsFor = nullptr;  // draws this camera's ball shadows after the opaque meshes
+    Vector4 viewport{0};
   };
 
   bool alive() const { return !lifetime_.expired(); }
@@ -88,6 +99,10 @@ class Renderer {
   void DrawItems(const Pass& pass);
   void ApplyMaterial(const Material& m, bool mirrored);
   void DrawParticles(Camera& camera, const Matrix4& viewProj);
+  void DrawSphereShadows(const Pass& pass);
+  void AddToEdgeRect(const Pass& pass);
+  void SmoothEdges(int width, int height);
+  void BuildPostPasses();
   void DrawOverlay(int width, int height);
   void DrawObject3D(GameObject& object, int width, int height);
 
@@ -97,6 +112,21 @@ class Renderer {
   GlProgram meshProgram_;
   GlProgram particleProgram_;
   GlProgram overlayProgram_;
+  GlProgram fxaaProgram_;
+  GlProgram shadowProgram_;
+  bool postTried_ = false;
+  bool smoothEdges_ = true;
+  bool ballShadows_ = true;
+  bool postReady_ = false;  // the passes over the offscreen target compiled
+  OffscreenTarget target_;
+  bool offscreen_ = false;  // this frame's scene went to the target
+  // The screen rectangle (pixels: x0, y0, x1, y1) of this frame's 3D objects, where their edges
+  // are; the backdrop that fills the screen adds nothing.
+  Vector4 edgeRect_{0};
+  unsigned emptyVao_ = 0;
+  unsigned shadowVao_ = 0;
+  unsigned shadowBuffer_ = 0;
+  size_t shadowCapacity_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned particleVao_ = 0;
@@ -116,6 +146,7 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<float> instances_;
   std::vector<float> particleData_;
+  std::vector<float> shadowData_;
   std::vector<Camera*> cameras_;
   std::vector<std::string> pendingShots_;
   RenderStats stats_;

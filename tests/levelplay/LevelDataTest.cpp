@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ObjectPooler.h"
+#include "foundation/UserDataManager.h"
 #include "levelplay/Enviroment.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelTable.h"
@@ -17,6 +18,7 @@
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/DataError.h"
 #include "platform/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineStrip.h"
 #include "platform/render/MeshRenderer.h"
@@ -92,17 +94,121 @@ TEST_P(UvScaleTest, ANonPositiveUvScaleIsReplacedByFive) {
   ASSERT_EQ(Creator()->Level(), &table);
   LineChecker& line = *Manager()->lineChecker;
   EXPECT_EQ(line.UvScale(), GetParam().used);
-  EXPECT_EQ(line.LinePath()->uvScale(), engine::Vector2(1, GetParam().used));
   EXPECT_EQ(line.Position(), 3.25f);
   EXPECT_EQ(line.PositionX(), 0.5f);
   EXPECT_EQ(line.Size(), 2.5f);
-  EXPECT_EQ(line.LinePath()->GetPosition(0, engine::Space::World),
-            engine::Vector3(-0.75f, 3.25f, -0.5f));
+  // The authored 2.5 is wider than the tube: the line runs from wall to wall instead, with the
+  // authored dash length, and ends with a whole dash.
+  const engine::Vector3 a = line.LinePath()->GetPosition(0, engine::Space::World);
+  const engine::Vector3 b = line.LinePath()->GetPosition(1, engine::Space::World);
+  EXPECT_NEAR(a.x, -0.77f, 1e-4);
+  EXPECT_NEAR(b.x, 0.77f, 1e-4);
+  EXPECT_EQ(a.y, 3.25f);
+  const float dashes = line.LinePath()->uvScale().y;
+  EXPECT_NEAR(dashes - std::floor(dashes), 19.0f / 32.0f, 1e-4);
+  const float period = 2.5f / GetParam().used;
+  EXPECT_NEAR((b.x - a.x) / dashes, period, period * 0.4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Authored, UvScaleTest,
                          ::testing::Values(UvCase{0, 5}, UvCase{-1, 5}, UvCase{2, 2}),
                          [](const auto& info) { return "Authored" + std::to_string(info.index); });
+
+// Whether `p` lies inside one of the pod's solid boxes.
+bool InsideAWall(const Pod& pod, const engine::Vector3& p) {
+  for (const engine::BoxCollider* box :
+       pod.gameObject().GetComponentsInChildren<engine::BoxCollider>()) {
+    if (box->isTrigger()) continue;
+    const engine::Vector3 local(glm::inverse(box->transform().localToWorldMatrix()) *
+                                engine::Vector4(p, 1));
+    const engine::Vector3 d = glm::abs(local - box->center()) - box->size() * 0.5f;
+    if (d.x <= 0 && d.y <= 0 && d.z <= 0) return true;
+  }
+  return false;
+}
+
+// On every level of both lists the line runs inside the pod: no part of it crosses a wall, and
+// each end stops just short of the wall on its side (or, above a low rim, where it was authored).
+TEST_F(LevelDataTest, EveryLevelsLineRunsFromWallToWallWithoutCrossingOne) {
+  StartGame();
+  const int levels =
+      Creator()->StartList()->GetLevelCount() + Creator()->LoopList()->GetLevelCount();
+  for (int n = 0; n < levels; ++n) {
+    UserDataManager::Instance()->SetCurrentLevel(n);
+    Creator()->CreateLevel();
+    const Pod& pod = *Creator()->CurrentPod();
+    const LineChecker& line = *Manager()->lineChecker;
+    engine::Vector3 a = line.LinePath()->GetPosition(0, engine::Space::World);
+    engine::Vector3 b = line.LinePath()->GetPosition(1, engine::Space::World);
+    a.z = b.z = 0;
+    for (int i = 0; i <= 60; ++i) {
+      const engine::Vector3 p = glm::mix(a, b, static_cast<float>(i) / 60.0f);
+      ASSERT_FALSE(InsideAWall(pod, p))
+          << "level " << n + 1 << " (" << pod.name() << "): the line crosses a wall at x " << p.x;
+    }
+    const float authoredLeft = line.PositionX() - line.Size() * 0.5f;
+    const float authoredRight = line.PositionX() + line.Size() * 0.5f;
+    EXPECT_TRUE(InsideAWall(pod, a - engine::Vector3(0.12f, 0, 0)) ||
+                std::abs(a.x - authoredLeft) < 1e-4f)
+        << "level " << n + 1 << " (" << pod.name() << "): the left end stops short of the wall";
+    EXPECT_TRUE(InsideAWall(pod, b + engine::Vector3(0.12f, 0, 0)) ||
+                std::abs(b.x - authoredRight) < 1e-4f)
+        << "level " << n + 1 << " (" << pod.name() << "): the right end stops short of the wall";
+  }
+}
+
+bool InsideOutline(const std::vector<engine::Vector2>& outline, engine::Vector2 p) {
+  bool inside = false;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const engine::Vector2 a = outline[i], b = outline[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Every pod's back panel is cut to the inside of its walls: it fills the pod at the line's
+// height from wall to wall, and shows nowhere beyond the walls at that height.
+TEST_F(LevelDataTest, EveryPodsBackPanelIsCutToItsWalls) {
+  StartGame();
+  const int levels =
+      Creator()->StartList()->GetLevelCount() + Creator()->LoopList()->GetLevelCount();
+  std::set<std::string> seen;
+  for (int n = 0; n < levels; ++n) {
+    UserDataManager::Instance()->SetCurrentLevel(n);
+    Creator()->CreateLevel();
+    const Pod& pod = *Creator()->CurrentPod();
+    if (!seen.insert(pod.name()).second) continue;
+    const std::vector<engine::Vector2>& outline = pod.BackOutline();
+    ASSERT_GE(outline.size(), 4u) << pod.name();
+    const LineChecker& line = *Manager()->lineChecker;
+    const engine::Vector3 a = line.LinePath()->GetPosition(0, engine::Space::World);
+    const engine::Vector3 b = line.LinePath()->GetPosition(1, engine::Space::World);
+    for (int i = 0; i <= 10; ++i) {
+      const engine::Vector3 p = glm::mix(a, b, static_cast<float>(i) / 10.0f);
+      EXPECT_TRUE(InsideOutline(outline, engine::Vector2(p))) << pod.name() << " at x " << p.x;
+    }
+    // Nothing of it shows beyond the outermost walls.
+    float left = 1e9f, right = -1e9f;
+    for (const engine::BoxCollider* box :
+         pod.gameObject().GetComponentsInChildren<engine::BoxCollider>()) {
+      if (box->isTrigger()) continue;
+      for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                   corner & 4 ? 0.5f : -0.5f);
+        const engine::Vector3 p(box->transform().localToWorldMatrix() *
+                                engine::Vector4(box->center() + sign * box->size(), 1));
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+      }
+    }
+    for (const engine::Vector2& p : outline) {
+      EXPECT_GT(p.x, left) << pod.name();
+      EXPECT_LT(p.x, right) << pod.name();
+    }
+  }
+  EXPECT_GE(seen.size(), 10u);
+}
 
 TEST_F(LevelDataTest, BuildingTwiceLeavesOnePodAndOnlyItZoomsAtTheTap) {
   StartGame();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "levelplay/Events.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/RegisterLevelTypes.h"
@@ -13,7 +15,10 @@ namespace level_test {
 namespace {
 
 const engine::Color kGrey(0.34f, 0.34f, 0.34f, 1);
-const engine::Color kRed(1, 0.117f, 0.117f, 1);
+
+bool IsRed(const engine::Color& c) {
+  return c.x > 0.6f && c.y < 0.2f && c.z < 0.2f;
+}
 
 class LineCheckerTest : public testing_support::TestWorld {
  protected:
@@ -28,6 +33,14 @@ class LineCheckerTest : public testing_support::TestWorld {
   }
 
   engine::Color Colour() { return renderer->material()->color(); }
+
+  // The level controller checks ten times a second; `seconds` of failed checks.
+  void FailFor(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.1f) {
+      Events::OnNotValidAction();
+      RunFor(0.1f);
+    }
+  }
 
   engine::LineStrip* strip = nullptr;
   engine::MeshRenderer* renderer = nullptr;
@@ -64,28 +77,62 @@ TEST_F(LineCheckerTest, KeepsItsWorldPlaceUnderAMovedParent) {
   EXPECT_FLOAT_EQ(strip->GetPointSize(0, engine::Space::World), 0.1f);
 }
 
-TEST_F(LineCheckerTest, FollowsTheCheckThroughTheEventsItHearsFromItsStart) {
+// Red while a ball is above the line reads as a warning: the colour follows the check through
+// the events it hears from its start, but only once the check has failed for half a second
+// running, and it fades in and out.
+TEST_F(LineCheckerTest, TurnsRedOnceTheCheckHasFailedForAWhileAndFades) {
   Step();  // the start hook builds the line and subscribes
   ASSERT_EQ(Colour(), kGrey);
 
-  Events::OnNotValidAction();
-  EXPECT_EQ(Colour(), kRed);
-  Events::OnNotValidAction();
-  EXPECT_EQ(Colour(), kRed);
+  FailFor(0.4f);
+  EXPECT_EQ(Colour(), kGrey) << "not yet: a ball may only be passing the line";
+  FailFor(0.2f);
+  EXPECT_GT(line->Warning(), 0.0f);
+  EXPECT_LT(line->Warning(), 1.0f) << "the red fades in";
+  FailFor(0.3f);
+  EXPECT_FLOAT_EQ(line->Warning(), 1.0f);
+  EXPECT_TRUE(IsRed(Colour()));
+  FailFor(1.0f);
+  EXPECT_TRUE(IsRed(Colour())) << "it stays red while the check fails";
+
   Events::OnValidAction();
+  RunFor(0.1f);
+  EXPECT_GT(line->Warning(), 0.0f) << "the red fades out";
+  RunFor(0.3f);
   EXPECT_EQ(Colour(), kGrey);
 
-  Events::OnNotValidAction();
+  FailFor(1.0f);
   line->InitLine();
   EXPECT_EQ(Colour(), kGrey) << "a rebuilt line starts valid";
+  Step();
+  EXPECT_EQ(Colour(), kGrey);
+}
+
+// A ball falling past the line fails a check or two on its way down; the line must not flash.
+TEST_F(LineCheckerTest, ABallFallingPastTheLineDoesNotFlashIt) {
+  Step();
+  float most = 0;
+  for (int pass = 0; pass < 5; ++pass) {
+    for (int i = 0; i < 3; ++i) {
+      Events::OnNotValidAction();
+      for (int f = 0; f < 6; ++f) {
+        Step();
+        most = std::max(most, line->Warning());
+      }
+    }
+    Events::OnValidAction();
+    RunFor(0.3f);
+  }
+  EXPECT_EQ(most, 0.0f);
+  EXPECT_EQ(Colour(), kGrey);
 }
 
 TEST_F(LineCheckerTest, ColoursOnlyItsOwnMaterial) {
   auto shared = std::make_shared<engine::Material>();
   renderer->SetSharedMaterial(shared);
   Step();
-  Events::OnNotValidAction();
-  EXPECT_EQ(Colour(), kRed);
+  FailFor(1.0f);
+  EXPECT_TRUE(IsRed(Colour()));
   EXPECT_EQ(shared->color(), engine::Colors::White)
       << "other lines using the material stay as they are";
 }
@@ -104,9 +151,12 @@ TEST_F(BareLineCheckerTest, WithoutAStripItReportsAndStillColours) {
   auto& renderer = o.AddComponent<engine::MeshRenderer>();
   LineChecker& line = o.AddComponent<LineChecker>();
   line.InitLine();
-  line.OnNotValid();
+  for (int i = 0; i < 10; ++i) {
+    line.OnNotValid();
+    RunFor(0.1f);
+  }
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "has no line strip"));
-  EXPECT_EQ(renderer.material()->color(), kRed);
+  EXPECT_TRUE(IsRed(renderer.material()->color()));
 }
 
 }  // namespace

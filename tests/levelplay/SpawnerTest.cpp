@@ -60,11 +60,13 @@ TEST_F(SpawnerTest, SpacingFollowsTheNumberOfKinds) {
   }
 }
 
-// Icons are drawn so that the largest seen since the panel was made has scale 1; the largest
+// Icons are drawn so that the largest seen since the panel was made has scale 1 and smaller ones
+// shrink half as much as their balls do (the smallest is still a ball, not a dot); the largest
 // is remembered across levels, and balls of scale 1 or more are never shrunk.
 TEST_F(SpawnerTest, IconsScaleToTheLargestBallSeen) {
+  const auto shown = [](float scale, float largest) { return 0.5f + 0.5f * scale / largest; };
   StartLevel({Item("balls/Ball1", 2), Item("balls/Ball3", 2)});  // scales 0.5 and 0.86
-  EXPECT_NEAR(IconOf(SpawnerOf("Ball1")).transform().localScale().x, 0.5f / 0.86f, 1e-5);
+  EXPECT_NEAR(IconOf(SpawnerOf("Ball1")).transform().localScale().x, shown(0.5f, 0.86f), 1e-5);
   EXPECT_NEAR(IconOf(SpawnerOf("Ball3")).transform().localScale().x, 1.0f, 1e-5);
   EXPECT_FLOAT_EQ(Panel().maxScale, 0.86f);
 
@@ -73,16 +75,20 @@ TEST_F(SpawnerTest, IconsScaleToTheLargestBallSeen) {
   Step();
   StartLevel({Item("balls/Ball0", 1), Item("balls/Ball2", 1)});  // scales 0.36 and 0.66
   ASSERT_EQ(Spawners().size(), 2u);
-  EXPECT_NEAR(IconOf(SpawnerOf("Ball0")).transform().localScale().x, 0.36f / 0.86f, 1e-5);
-  EXPECT_NEAR(IconOf(SpawnerOf("Ball2")).transform().localScale().x, 0.66f / 0.86f, 1e-5);
+  EXPECT_NEAR(IconOf(SpawnerOf("Ball0")).transform().localScale().x, shown(0.36f, 0.86f), 1e-5);
+  EXPECT_NEAR(IconOf(SpawnerOf("Ball2")).transform().localScale().x, shown(0.66f, 0.86f), 1e-5);
+  EXPECT_GT(IconOf(SpawnerOf("Ball0")).transform().localScale().x, 0.7f)
+      << "the smallest ball fills most of its button";
   EXPECT_EQ(Panel().ballKeys, (std::vector<std::string>{"Ball0", "Ball2"}));
 
-  // Balls of scale 1 or more keep their size.
-  Panel().maxScale = 1.5f;
-  engine::Transform& icon = IconOf(SpawnerOf("Ball2")).transform();
-  const float before = icon.localScale().x;
+  // Laid out again, the icons keep their sizes.
   Panel().CalculatePosition(2);
-  EXPECT_FLOAT_EQ(icon.localScale().x, before);
+  EXPECT_NEAR(IconOf(SpawnerOf("Ball2")).transform().localScale().x, shown(0.66f, 0.86f), 1e-5);
+
+  // Balls of scale 1 or more keep their size, and the others are measured against scale 1.
+  Panel().maxScale = 1.5f;
+  Panel().CalculatePosition(2);
+  EXPECT_NEAR(IconOf(SpawnerOf("Ball2")).transform().localScale().x, shown(0.66f, 1.0f), 1e-5);
 }
 
 // The icon is a plain picture drawn by the canvas: no ball, no body, on the UI layer.

@@ -57,11 +57,13 @@ class WinCheckTest : public PlayWorld {
   int removed = 0;
 };
 
-// The bar fills over one second; then the level is won once, the balls stop being tappable and
-// the popup closes a tenth of a second later.
+// The bar fills over one second; then the level is won once, the balls stop being tappable, the
+// panel is gone from the screen that frame and the popup closes a tenth of a second later.
 TEST_F(WinCheckTest, TheFilledBarWinsTheLevel) {
   PopupWinCheck* popup = OpenCheck();
   ASSERT_NE(popup, nullptr);
+  const engine::Ref<engine::GameObject> panel = popup->popupContent;
+  ASSERT_TRUE(panel);
   EXPECT_FALSE(Checking()) << "the repeating check stops while the bar fills";
   EXPECT_FALSE(Level().restartButton->interactable());
   engine::Image& fill = *popup->fill;
@@ -71,6 +73,8 @@ TEST_F(WinCheckTest, TheFilledBarWinsTheLevel) {
   RunFor(0.55f);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(removed, 1);
+  EXPECT_TRUE(!panel || !panel->activeInHierarchy())
+      << "the next level's start screen comes up without the spent panel over it";
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "win"));
   for (Ball* ball : Balls(true)) EXPECT_EQ(ball->GetComponent<engine::TouchSelectable>(), nullptr);
   RunFor(0.2f);
