@@ -108,6 +108,7 @@ void Autoplay::StartTry(engine::Engine& engine) {
 
 void Autoplay::Finish(engine::Engine& engine, bool won) {
   ++played_;
+  replayLost_ = !won && !inChallenge_;
   won_ += won ? 1 : 0;
   if (printLevels_) {
     std::printf("level %d: %s in %.2f s, %d attempt%s\n", levelNumber_, won ? "won" : "lost",
@@ -321,7 +322,16 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
       }
       TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
       engine::Vector2 at;
-      if (panel && CentreOf(panel->gameObject(), at)) {
+      engine::Button* restart = level ? level->restartButton.Get() : nullptr;
+      if (replayLost_ && restart && CentreOf(restart->gameObject(), at)) {
+        // A lost level stays on screen, with no start panel: as a player would, the bot
+        // plays it again from the start, as a level of its own.
+        replayLost_ = false;
+        levelStart_ = now;
+        TapObject(engine, at);
+        StartTry(engine);
+        nextAction_ = now + 0.8;
+      } else if (panel && CentreOf(panel->gameObject(), at)) {
         if (auto* data = UserDataManager::Instance()) levelNumber_ = data->CurrentLevel() + 1;
         levelStart_ = now;
         TapObject(engine, at);

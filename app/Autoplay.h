@@ -81,6 +81,8 @@ class Autoplay {
   Phase phase_ = Phase::WaitForStart;
   bool releasePending_ = false;
   engine::Vector2 releaseAt_{};
+  // The last level was lost: the next one to play is the same level again.
+  bool replayLost_ = false;
   bool shakenThisTry_ = false;
   bool shakeVideoThisTry_ = false;
 

@@ -148,3 +148,27 @@ TEST(BotRunTest, FailedLoadsAreRetriedEveryThreeSeconds) {
 }
 
 }  // namespace
+
+// A level the bot loses stays on screen without a start panel: the bot plays it again, and
+// the run goes on to the levels it was asked for. (Seed 12 loses level 7 once with today's
+// levels; should that change, pick a seed whose run prints a lost level.)
+TEST(BotRunTest, ALostLevelIsPlayedAgain) {
+  ScratchDir dir("botlost");
+  const RunResult r = RunGame("--headless --seed 12 --autoplay 8 --save-dir " + dir.path());
+  EXPECT_EQ(r.status, 1) << "a run with a lost level says so\n" << r.output;
+  static const std::regex line(R"(^level (\d+): (won|lost) in )");
+  std::vector<std::pair<int, bool>> levels;  // number, won
+  std::istringstream lines(r.output);
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch m;
+    if (std::regex_search(text, m, line)) levels.emplace_back(std::stoi(m[1]), m[2] == "won");
+  }
+  ASSERT_EQ(levels.size(), 8u) << r.output;
+  int lost = 0;
+  for (size_t i = 0; i + 1 < levels.size(); ++i) {
+    if (levels[i].second) continue;
+    ++lost;
+    EXPECT_EQ(levels[i + 1].first, levels[i].first) << r.output;
+  }
+  EXPECT_GT(lost, 0) << "the run lost no level, so it shows nothing\n" << r.output;
+}
