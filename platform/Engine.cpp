@@ -54,12 +54,7 @@ Engine::~Engine() {
   routines_.clear();
   timers_.clear();
   for (auto& hook : shutdown_) hook();
-  while (!extensionOrder_.empty()) {
-    const size_t id = extensionOrder_.back();
-    extensionOrder_.pop_back();
-    extensions_[id].reset();
-  }
-  extensions_.clear();
+  extensions_.Clear();
   scenes_.clear();
   current = nullptr;
 }
@@ -729,6 +724,13 @@ void DestroyImmediate(GameObject& object) {
 }
 void DestroyImmediate(Component& component) {
   Engine::Current().DestroyImmediate(component);
+}
+void ForEachObject(const std::function<void(GameObject&)>& fn) {
+  Engine::Current().ForEachObject(fn);
+}
+
+Extensions& ExtensionsOf(Engine& engine) {
+  return engine.extensions_;
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
+#include "platform/Extensions.h"
 #include "platform/GameObject.h"
+#include "platform/Objects.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -71,22 +73,14 @@ class Engine {
   // Lets backends drop their caches when their world goes away.
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
 
-  // State of this engine's run, a backend's or the game's (one per type): it lives as long as
-  // the engine and goes after the scenes and the shutdown hooks, the newest first. Found by the
-  // type's lookup number in one step: the UI, physics and the game's singletons ask every frame.
+  // State of this engine's run, a backend's or the game's, one per type (platform/Extensions.h).
   template <class T>
   T* FindExtension() const {
-    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
-    return id < extensions_.size() ? static_cast<T*>(extensions_[id].get()) : nullptr;
+    return extensions_.Find<T>();
   }
   template <class T>
   T& SetExtension(std::unique_ptr<T> ext) {
-    T& ref = *ext;
-    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
-    if (id >= extensions_.size()) extensions_.resize(id + 1);
-    if (!extensions_[id]) extensionOrder_.push_back(id);
-    extensions_[id] = std::shared_ptr<void>(std::move(ext));
-    return ref;
+    return extensions_.Set(std::move(ext));
   }
 
   // Builds every scene and template under the data folder once, without running any hook, so
@@ -119,12 +113,7 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-      if (found || (!includeInactive && !o.activeInHierarchy())) return;
-      found = o.GetComponent<T>();
-    });
-    return found;
+    return FirstObjectOfType<T>([this](const auto& fn) { ForEachObject(fn); }, includeInactive);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -177,6 +166,8 @@ class Engine {
   void MoveToScene(GameObject& root, Scene& scene);
 
  private:
+  friend Extensions& ExtensionsOf(Engine& engine);
+
   struct Timer {
     std::shared_ptr<Handle> owner;
     Component* component;
@@ -224,9 +215,7 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
-  // Indexed by the type's lookup number; and the order they were filled in.
-  std::vector<std::shared_ptr<void>> extensions_;
-  std::vector<size_t> extensionOrder_;
+  Extensions extensions_;
   std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
   bool updateListDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;
@@ -249,16 +238,5 @@ class Engine {
   bool inFrame_ = false;
   bool tearingDown_ = false;
 };
-
-// Free functions in the engine's own spelling, for game code.
-GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
-void Destroy(GameObject& object);
-void Destroy(Component& component);
-void DestroyImmediate(GameObject& object);
-void DestroyImmediate(Component& component);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  return Engine::Current().FindObjectOfType<T>(includeInactive);
-}
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "levelplay/LineChecker.h"
 #include "levelplay/TapToStartPanel.h"
 #include "market/MarketManager.h"
+#include "platform/AssetDatabase.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/ReviewService.h"
