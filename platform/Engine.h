@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Extensions.h"
@@ -14,14 +15,17 @@
 #include "platform/Objects.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Timers.h"
 #include "platform/Transform.h"
 
 namespace engine {
 
 class Store;
 class AssetDatabase;
+class ObjectLifecycle;
 class Template;
 
 // The frame steps at which backends (input, physics, tweens, render) plug in.
@@ -43,8 +47,10 @@ struct AsyncOperation {
   float progress = 0;
 };
 
-// One running game: its scenes, clock, timers, routines and backends. The game's static
-// accessors (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
+// One running game: its scenes, clock, timers, routines and backends; `Frame` is the one place
+// that shows the order of a frame. The object model's lifecycle (hooks, start and update lists,
+// the destruction queue) is its own (platform/ObjectLifecycle.h). The game's static accessors
+// (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -129,13 +135,13 @@ class Engine {
   GameObject* FindByPath(const std::string& path, bool includeInactive = false) const;
 
   // Clock.
-  float deltaTime() const { return deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double time() const { return time_; }
-  double unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return clock_.deltaTime; }
+  float unscaledDeltaTime() const { return clock_.unscaledDeltaTime; }
+  double time() const { return clock_.time; }
+  double unscaledTime() const { return clock_.unscaledTime; }
   // Seconds of the wall clock since the engine was made, whatever the frames claimed.
   double realtimeSinceStartup() const;
-  int64_t frameCount() const { return frameCount_; }
+  int64_t frameCount() const { return clock_.frameCount; }
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
   int targetFrameRate = -1;
@@ -143,70 +149,30 @@ class Engine {
   int screenWidth;
   int screenHeight;
 
-  // Timers.
-  void Invoke(Component& owner, const std::string& method, float delay, float interval,
-              bool repeat);
-  void CancelInvoke(const Component& owner, const std::string* method);
-  bool IsInvoking(const Component& owner, const std::string* method) const;
+  // Named timers and routines, which components start and stop.
+  Timers& timers() { return timers_; }
+  const Timers& timers() const { return timers_; }
+  Routines& routines() { return routines_; }
+  const Routines& routines() const { return routines_; }
 
-  // Routines.
-  RoutineId StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(const Component& owner, RoutineId id);
-  void StopRoutines(Component& owner);
-  size_t routineCount() const { return routines_.size(); }
-
-  // Lifecycle, called by objects and components.
+  // Runs the created and activated hooks of objects built without them (by SceneBuilder).
   void Awaken(GameObject& root);
   void Awaken(const std::vector<Ref<GameObject>>& roots);
-  void OnHierarchyActiveChanged(GameObject& root, bool active);
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
-  void CreateComponent(Component& c);
-  void ComponentDying(Component& c);
-  void MoveToScene(GameObject& root, Scene& scene);
 
  private:
   friend Extensions& ExtensionsOf(Engine& engine);
+  friend class ObjectLifecycle;  // finds the running engine's
 
-  struct Timer {
-    std::shared_ptr<Handle> owner;
-    Component* component;
-    std::string method;
-    double due;
-    float interval;
-    bool repeat;
-    bool cancelled = false;
-  };
-  struct RoutineEntry {
-    std::shared_ptr<Handle> owner;
-    Component* component;
-    RoutineId id;
-    Routine routine;
-    bool stopped = false;
-  };
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     bool unload;
     int stage = 0;
-    std::unique_ptr<Scene> building;
   };
 
-  void RunStarts();
-  void RunUpdates(bool late);
-  void RunTimers();
-  void RunRoutines(bool endOfFrame);
-  // Resumes one routine; false when it has finished.
-  bool Step(RoutineEntry& e);
-  bool Ready(const RoutineEntry& e, bool endOfFrame) const;
-  void RunDestruction();
   void AdvancePendingLoads();
-  void DestroyObjectNow(GameObject& object);
-  void DestroyComponentNow(Component& c);
-  void DeactivateTree(GameObject& o);
-  void TeardownScene(Scene& scene);
+  void RunFixedSteps();
   void RunSystems(FrameStep step);
-  void Compact(std::vector<Component*>& list, bool& dirty);
 
   EngineOptions options_;
   std::unique_ptr<Store> store_;
@@ -216,27 +182,15 @@ class Engine {
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
   Extensions extensions_;
-  std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
-  bool updateListDirty_ = false;
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Timer> timers_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  RoutineId nextRoutineId_ = 1;
-  std::vector<Ref<GameObject>> destroyObjects_;
-  std::vector<Ref<Component>> destroyComponents_;
-  std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;
   std::vector<PendingLoad> pendingLoads_;
-  float deltaTime_ = 0;
-  float unscaledDeltaTime_ = 0;
-  double time_ = 0;
-  double unscaledTime_ = 0;
+  Clock clock_;
+  Timers timers_{clock_};
+  Routines routines_{clock_};
+  std::unique_ptr<ObjectLifecycle> lifecycle_;  // the object model's hooks and lists
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   double fixedAccumulator_ = 0;
-  int64_t frameCount_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
-  bool inFrame_ = false;
-  bool tearingDown_ = false;
 };
 
 }  // namespace engine
