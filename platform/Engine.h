@@ -151,9 +151,7 @@ class Engine {
 
   // Named timers and routines, which components start and stop.
   Timers& timers() { return timers_; }
-  const Timers& timers() const { return timers_; }
   Routines& routines() { return routines_; }
-  const Routines& routines() const { return routines_; }
 
   // Runs the created and activated hooks of objects built without them (by SceneBuilder).
   void Awaken(GameObject& root);
