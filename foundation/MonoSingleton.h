@@ -2,9 +2,9 @@
 #include <string>
 
 #include "foundation/ZintBehaviour.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Objects.h"
 #include "platform/PerEngine.h"
 
 namespace ZintGames {

@@ -1,5 +1,6 @@
 #include "levelplay/Enviroment.h"
 
+#include "platform/FieldReader.h"
 #include "platform/Random.h"
 
 engine::Color Enviroment::BallColorGroup::GetColor(int index) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/AssetDatabase.h"
+#include "platform/AssetRef.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 

@@ -3,7 +3,7 @@
 #include "levelplay/Enviroment.h"
 #include "levelplay/LevelTable.h"
 #include "levelplay/SpawnLevelTable.h"
-#include "platform/AssetDatabase.h"
+#include "platform/AssetRef.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"

@@ -8,6 +8,7 @@
 #include "levelplay/LevelManager.h"
 #include "levelplay/LineChecker.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 #include "platform/ui/Button.h"
 
 void LevelManager::StartCheckValid() {

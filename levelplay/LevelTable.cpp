@@ -1,6 +1,8 @@
 #include "levelplay/LevelTable.h"
 
+#include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 
 namespace {
 

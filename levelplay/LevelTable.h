@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetDatabase.h"
+#include "platform/AssetRef.h"
 #include "platform/Fields.h"
 #include "platform/Template.h"
 

@@ -1,5 +1,7 @@
 #include "levelplay/SpawnLevelTable.h"
 
+#include "platform/FieldReader.h"
+
 const LevelTable* SpawnLevelTable::GetLevelTable(int index) const {
   if (index < 0 || index >= GetLevelCount()) return nullptr;
   return LevelTables[static_cast<size_t>(index)].get();

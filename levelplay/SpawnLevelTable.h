@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "levelplay/LevelTable.h"
-#include "platform/AssetDatabase.h"
+#include "platform/AssetRef.h"
 #include "platform/Fields.h"
 
 // An ordered list of levels (data/levellists/NAME.json): the start list played once, or the

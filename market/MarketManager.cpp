@@ -9,6 +9,7 @@
 #include "market/PopupMarket.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Log.h"
 #include "platform/PerEngine.h"
 #include "platform/Random.h"

@@ -5,12 +5,14 @@
 #include <string>
 #include <typeindex>
 
-#include "platform/Fields.h"
+#include "platform/AssetRef.h"
+#include "platform/FieldReader.h"
 #include "platform/Template.h"
 
 namespace engine {
 
-// Reads and caches the game's data files: scenes, templates and data assets.
+// Reads and caches the game's data files: scenes, templates and data assets. A loader's
+// header: it brings the field readers (platform/FieldReader.h).
 class AssetDatabase {
  public:
   explicit AssetDatabase(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -48,24 +50,6 @@ class AssetDatabase {
   std::map<std::string, std::shared_ptr<const Json>> json_;
   std::map<std::string, std::shared_ptr<const Template>> templates_;
   std::map<std::string, std::any> assets_;
-};
-
-// A data asset named by its path under data/ (without ".json").
-template <HasFields T>
-class AssetRef {
- public:
-  AssetRef() = default;
-  AssetRef(std::string path, std::shared_ptr<const T> asset)
-      : path_(std::move(path)), asset_(std::move(asset)) {}
-  const T* get() const { return asset_.get(); }
-  const T* operator->() const { return asset_.get(); }
-  const T& operator*() const { return *asset_; }
-  explicit operator bool() const { return asset_ != nullptr; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  std::shared_ptr<const T> asset_;
 };
 
 AssetDatabase& CurrentAssets();

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/ObjectLifecycle.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 
@@ -35,33 +36,33 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  Engine* engine = Engine::CurrentOrNull();
-  if (!engine || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+  ObjectLifecycle* lifecycle = ObjectLifecycle::Running();
+  if (!lifecycle || !gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (enabled) {
-    engine->CreateComponent(*this);
-    if (enabled_) engine->EnableComponent(*this);
+    lifecycle->CreateComponent(*this);
+    if (enabled_) lifecycle->EnableComponent(*this);
   } else {
-    engine->DisableComponent(*this);
+    lifecycle->DisableComponent(*this);
   }
 }
 
 void Component::Invoke(const std::string& method, float delay) {
-  Engine::Current().Invoke(*this, method, delay, 0, false);
+  Engine::Current().timers().Invoke(*this, method, delay, 0, false);
 }
 void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
-  Engine::Current().Invoke(*this, method, delay, interval, true);
+  Engine::Current().timers().Invoke(*this, method, delay, interval, true);
 }
 void Component::CancelInvoke(const std::string& method) {
-  Engine::Current().CancelInvoke(*this, &method);
+  Engine::Current().timers().CancelInvoke(*this, &method);
 }
 void Component::CancelInvoke() {
-  Engine::Current().CancelInvoke(*this, nullptr);
+  Engine::Current().timers().CancelInvoke(*this, nullptr);
 }
 bool Component::IsInvoking(const std::string& method) const {
-  return Engine::Current().IsInvoking(*this, &method);
+  return Engine::Current().timers().IsInvoking(*this, &method);
 }
 bool Component::IsInvoking() const {
-  return Engine::Current().IsInvoking(*this, nullptr);
+  return Engine::Current().timers().IsInvoking(*this, nullptr);
 }
 
 bool Component::SendMessage(const std::string& method) {
@@ -74,13 +75,13 @@ bool Component::SendMessage(const std::string& method) {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-  return Engine::Current().StartRoutine(*this, std::move(routine));
+  return Engine::Current().routines().Start(*this, std::move(routine));
 }
 void Component::StopCoroutine(RoutineId id) {
-  Engine::Current().StopRoutine(*this, id);
+  Engine::Current().routines().Stop(*this, id);
 }
 void Component::StopAllCoroutines() {
-  Engine::Current().StopRoutines(*this);
+  Engine::Current().routines().StopAll(*this);
 }
 
 std::string Component::TypeName() const {

@@ -96,7 +96,8 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectLifecycle;
+  friend class Routines;
   friend class SceneBuilder;
 
   TypeFacts& Facts() const;

@@ -7,19 +7,25 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
+#include "platform/Extensions.h"
 #include "platform/GameObject.h"
+#include "platform/Objects.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Timers.h"
 #include "platform/Transform.h"
 
 namespace engine {
 
 class Store;
 class AssetDatabase;
+class ObjectLifecycle;
 class Template;
 
 // The frame steps at which backends (input, physics, tweens, render) plug in.
@@ -41,8 +47,10 @@ struct AsyncOperation {
   float progress = 0;
 };
 
-// One running game: its scenes, clock, timers, routines and backends. The game's static
-// accessors (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
+// One running game: its scenes, clock, timers, routines and backends; `Frame` is the one place
+// that shows the order of a frame. The object model's lifecycle (hooks, start and update lists,
+// the destruction queue) is its own (platform/ObjectLifecycle.h). The game's static accessors
+// (Time, SceneManager, PlayerPrefs and the rest) reach the current engine.
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -71,22 +79,14 @@ class Engine {
   // Lets backends drop their caches when their world goes away.
   void AddShutdownHook(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
 
-  // State of this engine's run, a backend's or the game's (one per type): it lives as long as
-  // the engine and goes after the scenes and the shutdown hooks, the newest first. Found by the
-  // type's lookup number in one step: the UI, physics and the game's singletons ask every frame.
+  // State of this engine's run, a backend's or the game's, one per type (platform/Extensions.h).
   template <class T>
   T* FindExtension() const {
-    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
-    return id < extensions_.size() ? static_cast<T*>(extensions_[id].get()) : nullptr;
+    return extensions_.Find<T>();
   }
   template <class T>
   T& SetExtension(std::unique_ptr<T> ext) {
-    T& ref = *ext;
-    const auto id = static_cast<size_t>(TypeFacts::SlotOf<T>());
-    if (id >= extensions_.size()) extensions_.resize(id + 1);
-    if (!extensions_[id]) extensionOrder_.push_back(id);
-    extensions_[id] = std::shared_ptr<void>(std::move(ext));
-    return ref;
+    return extensions_.Set(std::move(ext));
   }
 
   // Builds every scene and template under the data folder once, without running any hook, so
@@ -119,12 +119,7 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-      if (found || (!includeInactive && !o.activeInHierarchy())) return;
-      found = o.GetComponent<T>();
-    });
-    return found;
+    return FirstObjectOfType<T>([this](const auto& fn) { ForEachObject(fn); }, includeInactive);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -140,13 +135,13 @@ class Engine {
   GameObject* FindByPath(const std::string& path, bool includeInactive = false) const;
 
   // Clock.
-  float deltaTime() const { return deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double time() const { return time_; }
-  double unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return clock_.deltaTime; }
+  float unscaledDeltaTime() const { return clock_.unscaledDeltaTime; }
+  double time() const { return clock_.time; }
+  double unscaledTime() const { return clock_.unscaledTime; }
   // Seconds of the wall clock since the engine was made, whatever the frames claimed.
   double realtimeSinceStartup() const;
-  int64_t frameCount() const { return frameCount_; }
+  int64_t frameCount() const { return clock_.frameCount; }
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
   int targetFrameRate = -1;
@@ -154,68 +149,28 @@ class Engine {
   int screenWidth;
   int screenHeight;
 
-  // Timers.
-  void Invoke(Component& owner, const std::string& method, float delay, float interval,
-              bool repeat);
-  void CancelInvoke(const Component& owner, const std::string* method);
-  bool IsInvoking(const Component& owner, const std::string* method) const;
+  // Named timers and routines, which components start and stop.
+  Timers& timers() { return timers_; }
+  Routines& routines() { return routines_; }
 
-  // Routines.
-  RoutineId StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(const Component& owner, RoutineId id);
-  void StopRoutines(Component& owner);
-  size_t routineCount() const { return routines_.size(); }
-
-  // Lifecycle, called by objects and components.
+  // Runs the created and activated hooks of objects built without them (by SceneBuilder).
   void Awaken(GameObject& root);
   void Awaken(const std::vector<Ref<GameObject>>& roots);
-  void OnHierarchyActiveChanged(GameObject& root, bool active);
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
-  void CreateComponent(Component& c);
-  void ComponentDying(Component& c);
-  void MoveToScene(GameObject& root, Scene& scene);
 
  private:
-  struct Timer {
-    std::shared_ptr<Handle> owner;
-    Component* component;
-    std::string method;
-    double due;
-    float interval;
-    bool repeat;
-    bool cancelled = false;
-  };
-  struct RoutineEntry {
-    std::shared_ptr<Handle> owner;
-    Component* component;
-    RoutineId id;
-    Routine routine;
-    bool stopped = false;
-  };
+  friend Extensions& ExtensionsOf(Engine& engine);
+  friend class ObjectLifecycle;  // finds the running engine's
+
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     bool unload;
     int stage = 0;
-    std::unique_ptr<Scene> building;
   };
 
-  void RunStarts();
-  void RunUpdates(bool late);
-  void RunTimers();
-  void RunRoutines(bool endOfFrame);
-  // Resumes one routine; false when it has finished.
-  bool Step(RoutineEntry& e);
-  bool Ready(const RoutineEntry& e, bool endOfFrame) const;
-  void RunDestruction();
   void AdvancePendingLoads();
-  void DestroyObjectNow(GameObject& object);
-  void DestroyComponentNow(Component& c);
-  void DeactivateTree(GameObject& o);
-  void TeardownScene(Scene& scene);
+  void RunFixedSteps();
   void RunSystems(FrameStep step);
-  void Compact(std::vector<Component*>& list, bool& dirty);
 
   EngineOptions options_;
   std::unique_ptr<Store> store_;
@@ -224,41 +179,16 @@ class Engine {
   std::vector<SystemFn> systems_[static_cast<int>(FrameStep::Count)];
   std::function<void(float)> fixedStep_;
   std::vector<std::function<void()>> shutdown_;
-  // Indexed by the type's lookup number; and the order they were filled in.
-  std::vector<std::shared_ptr<void>> extensions_;
-  std::vector<size_t> extensionOrder_;
-  std::vector<Component*> updateList_;  // started, active and enabled; null slots are removed
-  bool updateListDirty_ = false;
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Timer> timers_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  RoutineId nextRoutineId_ = 1;
-  std::vector<Ref<GameObject>> destroyObjects_;
-  std::vector<Ref<Component>> destroyComponents_;
-  std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;
+  Extensions extensions_;
   std::vector<PendingLoad> pendingLoads_;
-  float deltaTime_ = 0;
-  float unscaledDeltaTime_ = 0;
-  double time_ = 0;
-  double unscaledTime_ = 0;
+  Clock clock_;
+  Timers timers_{clock_};
+  Routines routines_{clock_};
+  std::unique_ptr<ObjectLifecycle> lifecycle_;  // the object model's hooks and lists
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   double fixedAccumulator_ = 0;
-  int64_t frameCount_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
-  bool inFrame_ = false;
-  bool tearingDown_ = false;
 };
-
-// Free functions in the engine's own spelling, for game code.
-GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
-void Destroy(GameObject& object);
-void Destroy(Component& component);
-void DestroyImmediate(GameObject& object);
-void DestroyImmediate(Component& component);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  return Engine::Current().FindObjectOfType<T>(includeInactive);
-}
 
 }  // namespace engine

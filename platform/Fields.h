@@ -2,71 +2,23 @@
 // Editor fields: each component and data type declares its fields once, in a static template
 // `Fields(F& f)` that calls f.Field("name", &Type::member) and f.Method("Name", &Type::Method).
 // The same declaration reads data files, reports their faults and lists callable methods.
+//
+// This header is what a type needs to declare its fields, name its enumerations and declare a
+// reader of its own; it sees JSON only by name. The readers themselves are in
+// platform/FieldReader.h, which only the loaders and the type registration include, so a
+// component header does not pull the whole JSON library into everything that includes it.
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <set>
+#include <cstddef>
 #include <string>
 #include <type_traits>
-#include <vector>
+#include <typeinfo>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/DataError.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
 using Json = nlohmann::json;
-class GameObject;
-
-class ReadContext {
- public:
-  std::string file;
-  std::string objectPath;
-  std::vector<std::string> fieldStack;
-
-  std::string Where() const;
-  [[noreturn]] void Fail(const std::string& message) const;
-
-  // A reference to an object of the file being read, resolved once the whole file is built.
-  struct PendingRef {
-    std::string path;
-    std::string where;
-    std::string typeName;
-    std::function<bool(GameObject*)> assign;
-  };
-  std::vector<PendingRef> refs;
-};
-
-class FieldScope {
- public:
-  FieldScope(ReadContext& ctx, std::string name) : ctx_(ctx) {
-    if (!ctx_.fieldStack.empty() && name.front() == '[') {
-      ctx_.fieldStack.back() += name;
-      appended_ = name.size();
-    } else {
-      ctx_.fieldStack.push_back(std::move(name));
-    }
-  }
-  ~FieldScope() {
-    if (appended_) {
-      std::string& s = ctx_.fieldStack.back();
-      s.resize(s.size() - appended_);
-    } else {
-      ctx_.fieldStack.pop_back();
-    }
-  }
-  FieldScope(const FieldScope&) = delete;
-  FieldScope& operator=(const FieldScope&) = delete;
-
- private:
-  ReadContext& ctx_;
-  size_t appended_ = 0;
-};
+class ReadContext;
 
 // Names of an enumeration's members, in value order, for data files.
 template <class E>
@@ -77,6 +29,8 @@ concept NamedEnum = std::is_enum_v<E> && requires {
   EnumNames<E>::names;
 };
 
+// How a value of T is read from data; specialise with
+// `static void Read(const Json& j, T& v, ReadContext& ctx);` and define it out of line.
 template <class T>
 struct Codec;
 
@@ -88,190 +42,6 @@ concept HasFields = requires(FieldReader<T>& r) {
   T::Fields(r);
 };
 
-template <class T>
-void ReadValue(const Json& j, T& value, ReadContext& ctx) {
-  Codec<T>::Read(j, value, ctx);
-}
-
-// Reads the declared fields of `obj` from a JSON object; any other key is a fault, except the
-// ones listed in `reserved`.
-template <class T>
-struct FieldReader {
-  const Json& json;
-  T& obj;
-  ReadContext& ctx;
-  std::set<std::string> seen;
-
-  template <class C, class M>
-  void Field(const char* name, M C::*member) {
-    static_assert(std::is_base_of_v<C, T>);
-    seen.insert(name);
-    auto it = json.find(name);
-    if (it == json.end()) return;
-    FieldScope scope(ctx, name);
-    ReadValue(*it, static_cast<C&>(obj).*member, ctx);
-  }
-  template <class C>
-  void Method(const char* name, void (C::*)()) {
-    (void)name;
-  }
-  void CheckUnknown(std::initializer_list<const char*> reserved) {
-    for (auto it = json.begin(); it != json.end(); ++it) {
-      if (seen.count(it.key())) continue;
-      bool ok = false;
-      for (const char* r : reserved) ok = ok || it.key() == r;
-      if (!ok) {
-        FieldScope scope(ctx, it.key());
-        ctx.Fail("unknown field");
-      }
-    }
-  }
-};
-
-// Collects the methods a type declares.
-template <class T>
-struct MethodCollector {
-  std::vector<std::pair<std::string, std::function<void(T&)>>> methods;
-  template <class C, class M>
-  void Field(const char*, M C::*) {}
-  template <class C>
-  void Method(const char* name, void (C::*fn)()) {
-    static_assert(std::is_base_of_v<C, T>);
-    methods.emplace_back(name, [fn](T& t) { (static_cast<C&>(t).*fn)(); });
-  }
-};
-
-template <HasFields T>
-void ReadFields(const Json& j, T& obj, ReadContext& ctx,
-                std::initializer_list<const char*> reserved = {}) {
-  if (!j.is_object()) ctx.Fail("expected an object");
-  FieldReader<T> reader{j, obj, ctx, {}};
-  T::Fields(reader);
-  reader.CheckUnknown(reserved);
-}
-
-template <>
-struct Codec<bool> {
-  static void Read(const Json& j, bool& v, ReadContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail("expected true or false");
-    v = j.get<bool>();
-  }
-};
-
-template <class T>
-requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
-  static void Read(const Json& j, T& v, ReadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail("expected a whole number");
-    // Above the largest int64_t the reader keeps the number unsigned; read signed, it would wrap.
-    if (j.is_number_unsigned() &&
-        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-      ctx.Fail("number out of range");
-    const auto n = j.get<int64_t>();
-    if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-      ctx.Fail("number out of range");
-    v = static_cast<T>(n);
-  }
-};
-
-template <class T>
-requires std::is_floating_point_v<T>
-struct Codec<T> {
-  static void Read(const Json& j, T& v, ReadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number");
-    v = j.get<T>();
-    if (!std::isfinite(v)) ctx.Fail("number out of range");
-  }
-};
-
-template <>
-struct Codec<std::string> {
-  static void Read(const Json& j, std::string& v, ReadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected a string");
-    v = j.get<std::string>();
-  }
-};
-
-template <int N>
-void ReadFloats(const Json& j, float* out, ReadContext& ctx, int minCount = N) {
-  if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
-    ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) ctx.Fail("number out of range");
-  }
-}
-
-template <>
-struct Codec<Vector2> {
-  static void Read(const Json& j, Vector2& v, ReadContext& ctx) { ReadFloats<2>(j, &v.x, ctx); }
-};
-template <>
-struct Codec<Vector3> {
-  static void Read(const Json& j, Vector3& v, ReadContext& ctx) { ReadFloats<3>(j, &v.x, ctx); }
-};
-// Vectors of four are also colours: [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
-template <>
-struct Codec<Vector4> {
-  static void Read(const Json& j, Vector4& v, ReadContext& ctx);
-};
-// Rotations are written as Euler angles in degrees.
-template <>
-struct Codec<Quaternion> {
-  static void Read(const Json& j, Quaternion& q, ReadContext& ctx) {
-    Vector3 e;
-    ReadFloats<3>(j, &e.x, ctx);
-    q = EulerToQuat(e);
-  }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-  static void Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expected an array");
-    v.clear();
-    v.reserve(j.size());  // references into the elements must stay put once read
-    for (size_t i = 0; i < j.size(); ++i) {
-      FieldScope scope(ctx, "[" + std::to_string(i) + "]");
-      v.emplace_back();
-      ReadValue(j[i], v.back(), ctx);
-    }
-  }
-};
-
-template <NamedEnum E>
-struct Codec<E> {
-  static void Read(const Json& j, E& v, ReadContext& ctx) {
-    if (j.is_string()) {
-      const auto s = j.get<std::string>();
-      const auto& names = EnumNames<E>::names;
-      for (size_t i = 0; i < names.size(); ++i) {
-        if (s == names[i]) {
-          v = static_cast<E>(i);
-          return;
-        }
-      }
-    }
-    std::string list;
-    for (const char* n : EnumNames<E>::names) list += std::string(list.empty() ? "" : ", ") + n;
-    ctx.Fail("expected one of: " + list);
-  }
-};
-
-template <HasFields T>
-struct Codec<T> {
-  static void Read(const Json& j, T& v, ReadContext& ctx) { ReadFields(j, v, ctx); }
-};
-
-// Resolves a path within the file being read to a component of type T (or the object itself).
-std::string DemangledName(const std::type_info& type);
-
-template <class T>
-struct Codec<Ref<T>> {
-  static void Read(const Json& j, Ref<T>& v, ReadContext& ctx);
-};
-
 template <class E>
 const char* EnumName(E value) {
   const auto& names = EnumNames<E>::names;
@@ -279,29 +49,7 @@ const char* EnumName(E value) {
   return i < names.size() ? names[i] : "?";
 }
 
-}  // namespace engine
+// The readable name of a C++ type, for messages.
+std::string DemangledName(const std::type_info& type);
 
-#include "platform/GameObject.h"
-
-namespace engine {
-template <class T>
-void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& ctx) {
-  if (j.is_null()) {
-    v.Reset();
-    return;
-  }
-  if (!j.is_string()) ctx.Fail("expected an object path or null");
-  Ref<T>* slot = &v;
-  ctx.refs.push_back(
-      {j.get<std::string>(), ctx.Where(), DemangledName(typeid(T)), [slot](GameObject* o) {
-         if constexpr (std::is_same_v<T, GameObject>) {
-           *slot = Ref<T>(o);
-           return true;
-         } else {
-           T* c = o->GetComponent<T>();
-           *slot = Ref<T>(c);
-           return c != nullptr;
-         }
-       }});
-}
 }  // namespace engine

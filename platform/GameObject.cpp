@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/ObjectLifecycle.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   const bool after = activeInHierarchy();
   if (before != after && !destroying_) {
-    if (Engine* e = Engine::CurrentOrNull()) e->OnHierarchyActiveChanged(*this, after);
+    if (ObjectLifecycle* l = ObjectLifecycle::Running()) l->OnHierarchyActiveChanged(*this, after);
   }
 }
 
@@ -56,10 +57,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, bool runHook
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   if (runHooks && !loading_ && activeInHierarchy()) {
-    if (Engine* e = Engine::CurrentOrNull()) {
+    if (ObjectLifecycle* l = ObjectLifecycle::Running()) {
       Ref<Component> alive(&c);
-      e->CreateComponent(c);
-      if (alive && c.enabled() && activeInHierarchy()) e->EnableComponent(c);
+      l->CreateComponent(c);
+      if (alive && c.enabled() && activeInHierarchy()) l->EnableComponent(c);
     }
   }
   return c;
@@ -75,7 +76,7 @@ void GameObject::RemoveComponent(Component& component) {
 void GameObject::DontDestroyOnLoad(GameObject& object) {
   Engine& e = Engine::Current();
   Transform& root = object.transform().root();
-  e.MoveToScene(root.gameObject(), e.persistentScene());
+  ObjectLifecycle::Running()->MoveToScene(root.gameObject(), e.persistentScene());
 }
 
 GameObject* GameObject::Find(const std::string& path) {

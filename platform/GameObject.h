@@ -85,7 +85,7 @@ class GameObject final : public Object {
  private:
   friend class Scene;
   friend class SceneBuilder;
-  friend class Engine;
+  friend class ObjectLifecycle;
   friend class Transform;
   static bool IsDying(const Component& c);
   template <class T>

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/Extensions.h"
 
 namespace engine {
 
@@ -12,12 +12,15 @@ namespace engine {
 // game's run-wide state lives instead of static variables, so one run never sees the last one's.
 template <class T>
 T& PerEngine(Engine& engine) {
-  if (T* found = engine.FindExtension<T>()) return *found;
-  return engine.SetExtension(std::make_unique<T>());
+  Extensions& slots = ExtensionsOf(engine);
+  if (T* found = slots.Find<T>()) return *found;
+  return slots.Set(std::make_unique<T>());
 }
 template <class T>
 T& PerEngine() {
-  return PerEngine<T>(Engine::Current());
+  Extensions& slots = CurrentExtensions();
+  if (T* found = slots.Find<T>()) return *found;
+  return slots.Set(std::make_unique<T>());
 }
 
 namespace per_engine_detail {

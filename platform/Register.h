@@ -2,8 +2,10 @@
 #include <memory>
 #include <type_traits>
 
+// The readers of every kind of field, data assets included: a registration reads them all.
+#include "platform/AssetDatabase.h"
 #include "platform/Component.h"
-#include "platform/Fields.h"
+#include "platform/FieldReader.h"
 #include "platform/TypeRegistry.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ObjectLifecycle.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -84,14 +84,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     scene->RemoveRoot(*this);
   }
   parent_ = parent;
-  Engine* engine = Engine::CurrentOrNull();
+  ObjectLifecycle* lifecycle = ObjectLifecycle::Running();
   if (parent) {
     parent->children_.push_back(this);
     Scene* target = parent->gameObject().scene();
-    if (engine && target && target != scene) {
+    if (lifecycle && target && target != scene) {
       parent_ = nullptr;  // moved as a root, then attached
       target->AddRoot(*this);
-      engine->MoveToScene(self, *target);
+      lifecycle->MoveToScene(self, *target);
       target->RemoveRoot(*this);
       parent_ = parent;
     }
@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   ChildrenChanged(parent_);
   ParentChanged(this);
   const bool nowActive = self.activeInHierarchy();
-  if (engine && wasActive != nowActive) engine->OnHierarchyActiveChanged(self, nowActive);
+  if (lifecycle && wasActive != nowActive) lifecycle->OnHierarchyActiveChanged(self, nowActive);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -64,7 +64,7 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Scene;
   friend class SceneBuilder;
-  friend class Engine;
+  friend class ObjectLifecycle;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/FieldReader.h"
+
 namespace engine {
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Math.h"
 #include "platform/physics/Collider.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/FieldReader.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Layers.h"
 #include "platform/Transform.h"
 #include "platform/render/RenderContext.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"

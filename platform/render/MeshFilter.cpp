@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/FieldReader.h"
 #include "platform/render/MeshGenerator.h"
 #include "platform/render/MeshLibrary.h"
 

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/FieldReader.h"
+
 namespace engine {
 
 namespace {

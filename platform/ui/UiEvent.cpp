@@ -1,6 +1,7 @@
 #include "platform/ui/UiEvent.h"
 
 #include "platform/Component.h"
+#include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -45,6 +46,10 @@ void UiEvent::Invoke(const std::string& owner) const {
     if (auto fn = TypeRegistry::Global().FindMethod(*c, call.method)) fn(*c);
   }
   listeners.Invoke();
+}
+
+void Codec<UiEvent>::Read(const Json& j, UiEvent& v, ReadContext& ctx) {
+  ReadValue(j, v.persistent_, ctx);
 }
 
 }  // namespace engine

@@ -65,9 +65,7 @@ class UiEvent {
 // In data, a callback is a list of {"target": path, "method": name(, "component": type)}.
 template <>
 struct Codec<UiEvent> {
-  static void Read(const Json& j, UiEvent& v, ReadContext& ctx) {
-    ReadValue(j, v.persistent_, ctx);
-  }
+  static void Read(const Json& j, UiEvent& v, ReadContext& ctx);
 };
 
 }  // namespace engine

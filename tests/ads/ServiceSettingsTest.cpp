@@ -7,6 +7,7 @@
 
 #include "ads/AdBuildSettings.h"
 #include "platform/DataError.h"
+#include "platform/FieldReader.h"
 #include "platform/services/ServiceSettings.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"

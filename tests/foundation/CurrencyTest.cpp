@@ -9,6 +9,7 @@
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Fields.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Store.h"

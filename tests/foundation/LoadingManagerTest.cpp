@@ -59,7 +59,7 @@ TEST_F(LoadingManagerTest, BackgroundLoadCompletesOverFrames) {
   EXPECT_THAT(Loaded(), ::testing::ElementsAre("Boot", "PermA"));
   Step(3);
   EXPECT_THAT(Loaded(), ::testing::ElementsAre("Boot", "PermA", "Menu"));
-  EXPECT_EQ(engine->routineCount(), 0u);
+  EXPECT_EQ(engine->routines().count(), 0u);
 }
 
 TEST_F(LoadingManagerTest, WithScenesAlreadyOpenNothingIsLoadedButThePermanentScenes) {

@@ -16,6 +16,7 @@
 #include "levelplay/LineChecker.h"
 #include "levelplay/Pod.h"
 #include "levelplay/SpawnLevelTable.h"
+#include "platform/AssetDatabase.h"
 #include "platform/DataError.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"

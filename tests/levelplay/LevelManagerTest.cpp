@@ -13,6 +13,7 @@
 #include "levelplay/LineChecker.h"
 #include "levelplay/TapToStartPanel.h"
 #include "market/MarketManager.h"
+#include "platform/AssetDatabase.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/ReviewService.h"
@@ -98,7 +99,7 @@ TEST_P(CheckValidTest, SolvesOnlyWhenEveryActiveBallIsAtOrBelowTheLine) {
   const std::vector<std::string> popups = OpenPopups();
   if (c.solved) {
     EXPECT_THAT(popups, ElementsAre("PopupWinCheck"));
-    EXPECT_FALSE(engine->IsInvoking(*Manager(), nullptr)) << "the check stops once solved";
+    EXPECT_FALSE(engine->timers().IsInvoking(*Manager(), nullptr)) << "the check stops once solved";
     EXPECT_FALSE(Manager()->restartButton->interactable());
     EXPECT_EQ(listener.valid, 1);
     EXPECT_EQ(listener.notValid, 0);
@@ -146,7 +147,7 @@ TEST_F(LevelManagerTest, ABallFallingOutDuringTheWinCheckResumesTheCheck) {
   RunFor(0.5f);
 
   EXPECT_TRUE(OpenPopups().empty());
-  EXPECT_TRUE(engine->IsInvoking(*Manager(), nullptr));
+  EXPECT_TRUE(engine->timers().IsInvoking(*Manager(), nullptr));
   EXPECT_GE(listener.valid - before, 4);
   EXPECT_EQ(User()->CurrentLevel(), 0) << "an aborted check wins nothing";
 }

@@ -11,6 +11,7 @@
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Template.h"

@@ -14,6 +14,7 @@
 #include "market/PopupConfirmation.h"
 #include "market/PopupMarket.h"
 #include "market/RegisterMarketTypes.h"
+#include "platform/FieldReader.h"
 #include "platform/Fields.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Store.h"

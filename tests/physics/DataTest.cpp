@@ -4,6 +4,7 @@
 
 #include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Template.h"
 #include "platform/TypeRegistry.h"
 #include "tests/physics/PhysicsFixture.h"

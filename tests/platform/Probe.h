@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
+#include "platform/Math.h"
 #include "platform/Template.h"
 
 namespace probe {

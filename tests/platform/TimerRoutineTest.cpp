@@ -127,7 +127,7 @@ TEST_F(TimerRoutineTest, RoutineRunsToItsFirstWaitAtOnceThenFollowsItsWaits) {
   clock->Invoke("Ring", 0);
   Step();
   EXPECT_EQ(events.back(), "until");
-  EXPECT_EQ(engine->routineCount(), 0u);
+  EXPECT_EQ(engine->routines().count(), 0u);
 }
 
 TEST_F(TimerRoutineTest, ConditionsThatOwnTheirCapturesAreFreedOnce) {
@@ -166,7 +166,7 @@ TEST_F(TimerRoutineTest, RoutinesEndOnDeactivationDestructionAndStop) {
   clock->StartCoroutine(clock->Forever());
   engine->DestroyImmediate(clock->gameObject());
   Step(2);
-  EXPECT_EQ(engine->routineCount(), 0u);
+  EXPECT_EQ(engine->routines().count(), 0u);
 }
 
 TEST_F(TimerRoutineTest, RoutineCannotStartOnAnInactiveObject) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/DataError.h"
+#include "platform/FieldReader.h"
 #include "platform/SceneBuilder.h"
 #include "platform/render/RenderTypes.h"
 #include "tests/support/TestWorld.h"

@@ -1,3 +1,4 @@
+#include "platform/FieldReader.h"
 #include "platform/services/HapticsService.h"
 
 #include <SDL.h>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/DataError.h"
+#include "platform/FieldReader.h"
 #include "platform/Fields.h"
 #include "platform/tween/EaseType.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Fields.h"
+#include "platform/FieldReader.h"
 
 #include <cxxabi.h>
 

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// The engine's clock as the current frame set it; timers, routines and delayed destruction are
+// due by it.
+struct Clock {
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  double time = 0;
+  double unscaledTime = 0;
+  int64_t frameCount = 0;
+};
+
+}  // namespace engine
