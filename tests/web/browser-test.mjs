@@ -21,11 +21,16 @@ const kLevelOne = [
   'tap Canvas/BallPanel/BallSpawner',
   'wait 1.2',
   'tap Canvas/BallPanel/BallSpawner',
+  'dump /run/play.json',
   'wait 1.2',
   'tap Canvas/BallPanel/BallSpawner',
   'wait 1.2',
   'tap Canvas/BallPanel/BallSpawner',
-  'wait 9',
+  'wait 6',
+  'dump /run/win.json',
+  'wait 2  # the test takes its picture of the win popup',
+  'tap Canvas/PopupLayer/PopupWin/Panel/Next',
+  'wait 5',
   'quit',
 ].join('\n');
 
@@ -40,15 +45,31 @@ function check(ok, what, detail = '') {
 
 // Waits for the run the URL asked for to end; returns { status, state, output }.
 async function runToEnd(page) {
-  await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
-    timeout: kRunSeconds * 1000,
-    polling: 250,
-  });
+  try {
+    await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
+      timeout: kRunSeconds * 1000,
+      polling: 250,
+    });
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop && window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the run did not end within ${kRunSeconds} s; the game said:\n${said}`);
+  }
   return page.evaluate(() => ({
     status: window.podDrop.status,
     state: window.podDrop.state(),
     output: window.podDrop.output.slice(-40).join('\n'),
   }));
+}
+
+// Waits for a file the script's dump action writes (the moment the test looks at the screen).
+async function waitForFile(page, path) {
+  try {
+    await page.waitForFunction((p) => window.podDrop.readFile && window.podDrop.readFile(p) !== null,
+                               { timeout: kRunSeconds * 1000, polling: 100 }, path);
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the script never wrote ${path}; the game said:\n${said}`);
+  }
 }
 
 async function shot(page, name) {
@@ -79,10 +100,15 @@ async function playAndReload(browser, url) {
         JSON.stringify(canvas));
   await new Promise((r) => setTimeout(r, 1500));
   await shot(page, 'web-start.png');
-  // A real touch (touchstart and touchend from the input pipeline), on the start panel.
-  await page.touchscreen.tap(canvas.x + canvas.w / 2, canvas.y + canvas.h * 0.6);
-  await new Promise((r) => setTimeout(r, 6000));
+  // A real touch (touchstart and touchend from the input pipeline), on the start button.
+  await page.touchscreen.tap(canvas.x + canvas.w / 2, canvas.y + canvas.h * 0.727);
+  await waitForFile(page, '/run/play.json');
   await shot(page, 'web-play.png');
+  await waitForFile(page, '/run/win.json');
+  const png = await shot(page, 'web-win.png');
+  const colours = countColours(png);
+  check(colours >= 40, 'the screenshot of the win popup shows the game (many colours)',
+        `${colours} colours`);
 
   const won = await runToEnd(page);
   check(won.status === 0, 'the scripted level 1 run ends with status 0',
@@ -91,11 +117,8 @@ async function playAndReload(browser, url) {
   const level = store.CurrentLevel ? store.CurrentLevel.value : undefined;
   check(level === 1, 'level 1 is won and the store holds the next level (CurrentLevel 1)',
         `CurrentLevel is ${level}; level state: ${JSON.stringify(won.state && won.state.level)}`);
-  const coins = store.CurrencyKey ? store.CurrencyKey.value : 0;
-  check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${coins}`);
-  const png = await shot(page, 'web-win.png');
-  const colours = countColours(png);
-  check(colours >= 40, 'the screenshot shows the game (many colours)', `${colours} colours`);
+  const coins = store.CurrencyKey ? Number(store.CurrencyKey.value) : 0;
+  check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${JSON.stringify(store.CurrencyKey)}`);
 
   // The save went to IndexedDB after each write: a new load of the page starts from it.
   await page.goto(`${url}?dump=1&frames=90`);
@@ -105,7 +128,7 @@ async function playAndReload(browser, url) {
         'after a reload the progress is kept (CurrentLevel 1)',
         `status ${again.status}; CurrentLevel ${JSON.stringify(kept)}\n${again.output}`);
   const keptCoins = again.state && again.state.store.CurrencyKey;
-  check(keptCoins && keptCoins.value === coins, 'after a reload the coins are kept',
+  check(keptCoins && Number(keptCoins.value) === coins, 'after a reload the coins are kept',
         `CurrencyKey ${JSON.stringify(keptCoins)}, was ${coins}`);
   check(errors.length === 0, 'the page reported no errors', errors.join('\n      '));
   await page.close();
