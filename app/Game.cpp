@@ -171,8 +171,8 @@ struct GameRun {
     if (!cl.screenshot.empty() && window.renderer) {
       std::string error;
       if (!window.renderer->SaveScreenshot(cl.screenshot, &error)) {
-        std::fprintf(stderr, "poddrop: cannot write the screenshot %s: %s\n",
-                     cl.screenshot.c_str(), error.c_str());
+        std::fprintf(stderr, "poddrop: cannot write the screenshot %s: %s\n", cl.screenshot.c_str(),
+                     error.c_str());
         status = 1;
       }
     }

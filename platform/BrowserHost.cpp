@@ -24,7 +24,11 @@ void RunOneFrame(void* arg) {
   // The page's loop held it since RunFrameLoop; this is its last call.
   const std::unique_ptr<Loop> done(loop);
   const int status = done->finish();
-  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, status);
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      status);
 }
 
 }  // namespace
@@ -40,7 +44,9 @@ bool FramesPacedByHost() {
 }
 
 void PersistSaveFolder() {
-  EM_ASM({ if (Module.persistSave) Module.persistSave(); });
+  EM_ASM({
+    if (Module.persistSave) Module.persistSave();
+  });
 }
 
 #else

@@ -20,7 +20,8 @@ namespace {
 
 std::string WithoutSvgSuffix(const std::string& path) {
   const std::string suffix = ".svg";
-  if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+  if (path.size() > suffix.size() &&
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
     return path.substr(0, path.size() - suffix.size());
   return path;
 }

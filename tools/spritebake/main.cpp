@@ -25,7 +25,8 @@ bool Bake(const fs::path& svg, const fs::path& out, std::string& error) {
   if (!doc) return false;
   const auto side = [](float units) {
     const int px = static_cast<int>(units * kBakeScale + 0.5f);
-    return px < 1 ? 1 : (px > engine::SvgDocument::kMaxPixels ? engine::SvgDocument::kMaxPixels : px);
+    return px < 1 ? 1
+                  : (px > engine::SvgDocument::kMaxPixels ? engine::SvgDocument::kMaxPixels : px);
   };
   const int w = side(doc->size().x);
   const int h = side(doc->size().y);
@@ -35,8 +36,8 @@ bool Bake(const fs::path& svg, const fs::path& out, std::string& error) {
     return false;
   }
   fs::create_directories(out.parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(tex->rgba.data(), w, h, 32, w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(tex->rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   const std::string png = (out.string() + ".png");
   const bool saved = s && IMG_SavePNG(s, png.c_str()) == 0;
   if (s) SDL_FreeSurface(s);
@@ -45,9 +46,8 @@ bool Bake(const fs::path& svg, const fs::path& out, std::string& error) {
     return false;
   }
   const engine::Vector4 b = doc->border();
-  nlohmann::json j = {{"width", doc->size().x},
-                      {"height", doc->size().y},
-                      {"border", {b.x, b.y, b.z, b.w}}};
+  nlohmann::json j = {
+      {"width", doc->size().x}, {"height", doc->size().y}, {"border", {b.x, b.y, b.z, b.w}}};
   std::ofstream json(out.string() + ".json");
   json << j.dump() << "\n";
   if (!json) {
