@@ -33,3 +33,27 @@ pod_web_library(PkgConfig::SDL2_TTF LIBS SDL2_ttf freetype SDL2 INCLUDES ${web_i
 # Pictures are baked at build time and GL comes from the browser: nothing to link.
 pod_web_library(PkgConfig::RSVG)
 pod_web_library(PkgConfig::EPOXY)
+
+# A program for the browser: NAME.js, .wasm and .data, with the data folder (its pictures baked
+# by scripts/web) and the label fonts packed at the paths the game opens them by.
+set(POD_WEB_DATA "" CACHE PATH "The data folder of the browser build, pictures baked")
+set(POD_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    CACHE STRING "Font files packed into the browser build at their own paths")
+function(pod_web_program target)
+  set(packed "--preload-file=${POD_WEB_DATA}@/data")
+  foreach(font ${POD_WEB_FONTS})
+    list(APPEND packed "--preload-file=${font}@${font}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['FS']" -sEXIT_RUNTIME=0
+    # SDL's audio and main loop call these helpers of Emscripten's JavaScript library.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
+    ${packed})
+  # A changed data folder or helper list links the program again.
+  set_target_properties(${target} PROPERTIES
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/library-functions.json;${POD_WEB_DATA}.stamp")
+endfunction()

@@ -62,8 +62,9 @@ export function launch(extraArgs = []) {
   });
 }
 
-// A phone: a portrait screen at two device pixels a CSS pixel, with touch.
-export const kPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A small phone: a portrait screen at two device pixels a CSS pixel, with touch (small, as
+// SwiftShader draws every pixel on the processor).
+export const kPhone = { width: 270, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 // Decodes an 8-bit RGB or RGBA PNG (what Chromium's screenshots are) into its pixels.
 export function decodePng(buf) {
