@@ -258,7 +258,7 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   if (auto* network = engine.FindExtension<engine::AdNetwork>(); network && network->showing()) {
     // A video covers the game. Where the player has to close it, the bot does once it has paid.
     if (network->settings().mode == engine::AdMode::Player && network->rewardGranted() &&
-        network->videoElapsed() >= network->videoLength() + kEndScreenLook) {
+        network->endScreenElapsed() >= kEndScreenLook) {
       network->CloseVideo();
     }
     return Status::Running;

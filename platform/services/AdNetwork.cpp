@@ -229,11 +229,10 @@ void AdNetwork::Tick(float seconds) {
     GrantReward();
     return;
   }
+  if (!rewardGranted_) return;
+  endScreen_ += seconds;
   // Without a player to press close, the end screen closes itself.
-  if (rewardGranted_ && settings_.mode != AdMode::Player) {
-    endScreen_ += seconds;
-    if (endScreen_ >= kEndScreenSeconds) Hide();
-  }
+  if (settings_.mode != AdMode::Player && endScreen_ >= kEndScreenSeconds) Hide();
 }
 
 }  // namespace engine

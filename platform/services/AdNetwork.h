@@ -84,6 +84,9 @@ class AdNetwork {
   float videoElapsed() const { return videoElapsed_; }
   float videoLength() const { return settings_.videoSeconds; }
   bool rewardGranted() const { return rewardGranted_; }
+  // How long the end screen has been up since the reward came (the played time stops at the
+  // video's length, so it cannot tell).
+  float endScreenElapsed() const { return endScreen_; }
   // The number of load requests so far.
   int loadRequests() const { return loadRequests_; }
 

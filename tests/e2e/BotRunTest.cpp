@@ -44,7 +44,7 @@ std::vector<Payment> PaymentsOf(const std::string& output, int& levelsWon) {
 }
 
 struct BotCase {
-  const char* mode;
+  const char* mode;       // empty: the default network, whose video the player closes
   const char* winReward;  // the payment line of every win
   int winCoins;
   int videoKeys;  // chests opened after a video at the chest popup
@@ -56,9 +56,9 @@ class BotRunTest : public ::testing::TestWithParam<BotCase> {};
 TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
   const BotCase& c = GetParam();
   ScratchDir dir("botrun");
-  const RunResult r =
-      RunGame(std::string("--headless --seed 3 --autoplay 12 --ads ") + c.mode + " --save-dir " +
-              dir.path() + " --dump-state " + dir.path() + "/state.json");
+  const RunResult r = RunGame(std::string("--headless --seed 3 --autoplay 12 ") +
+                              (*c.mode ? std::string("--ads ") + c.mode : "") + " --save-dir " +
+                              dir.path() + " --dump-state " + dir.path() + "/state.json");
   ASSERT_EQ(r.status, 0) << r.output;
 
   int won = 0;
@@ -117,9 +117,10 @@ TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, BotRunTest,
                          ::testing::Values(BotCase{"watch", "win reward (triple)", 90, 3},
-                                           BotCase{"fail-load", "win reward", 30, 0}),
+                                           BotCase{"fail-load", "win reward", 30, 0},
+                                           BotCase{"", "win reward", 30, 3}),
                          [](const auto& info) {
-                           std::string name = info.param.mode;
+                           std::string name = *info.param.mode ? info.param.mode : "player";
                            for (char& ch : name) ch = ch == '-' ? '_' : ch;
                            return name;
                          });

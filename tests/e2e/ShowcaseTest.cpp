@@ -12,14 +12,14 @@ namespace {
 // The developer scene in a real window under a virtual display: the picture must show the
 // scene, not a blank or a single colour.
 TEST(ShowcaseTest, ScreenshotOfTheShowcaseIsNotBlank) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   ScratchDir dir("showcase");
   const std::string png = dir.path() + "/shot.png";
   // The software GL driver keeps allocations in code it unloads before exit, where the leak
   // check cannot name them; the headless tests keep the leak check for our own code.
   const RunResult r = RunGameWith(
-      "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 "
-      "xvfb-run -a -s \"-screen 0 1280x1024x24\"",
+      "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 " POD_SOURCE
+      "/scripts/with-xvfb",
       "--scene Showcase --frames 120 --seed 3 --save-dir " + dir.path() + " --screenshot " + png);
   ASSERT_EQ(r.status, 0) << r.output;
   SDL_Surface* raw = IMG_Load(png.c_str());
