@@ -34,6 +34,17 @@ const kLevelOne = [
   'quit',
 ].join('\n');
 
+// After the reload: the next level's start, then the market, for a look at it.
+const kMarket = [
+  'tap Canvas/TapToStartPanel',
+  'wait 2',
+  'tap Canvas/GamePanel/Market',
+  'wait 2',
+  'dump /run/market.json',
+  'wait 1  # the test takes its picture of the market',
+  'quit',
+].join('\n');
+
 const kRunSeconds = 240;
 let failures = 0;
 
@@ -121,7 +132,9 @@ async function playAndReload(browser, url) {
   check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${JSON.stringify(store.CurrencyKey)}`);
 
   // The save went to IndexedDB after each write: a new load of the page starts from it.
-  await page.goto(`${url}?dump=1&frames=90`);
+  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kMarket)}`);
+  await waitForFile(page, '/run/market.json');
+  await shot(page, 'web-market.png');
   const again = await runToEnd(page);
   const kept = again.state && again.state.store.CurrentLevel;
   check(again.status === 0 && kept && kept.value === 1,
