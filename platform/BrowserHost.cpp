@@ -23,15 +23,18 @@ void RunOneFrame(void* arg) {
   emscripten_cancel_main_loop();
   // The page's loop held it since RunFrameLoop; this is its last call.
   const std::unique_ptr<Loop> done(loop);
-  const int status = done->finish();
+  ReportRunEnd(done->finish());
+}
+
+}  // namespace
+
+void ReportRunEnd(int status) {
   EM_ASM(
       {
         if (Module.onGameEnd) Module.onGameEnd($0);
       },
       status);
 }
-
-}  // namespace
 
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
   auto loop = std::make_unique<Loop>(Loop{std::move(frame), std::move(finish)});
@@ -56,6 +59,8 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
   }
   return finish();
 }
+
+void ReportRunEnd(int) {}
 
 bool FramesPacedByHost() {
   return false;

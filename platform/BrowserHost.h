@@ -10,6 +10,10 @@ namespace engine {
 // the status goes to the page (Module.onGameEnd) when the run ends.
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish);
 
+// Tells the page that the run is over with this status (Module.onGameEnd), for a run that ends
+// before or without the frame loop. Nothing on the desktop, where the status is the exit code.
+void ReportRunEnd(int status);
+
 // Whether the host paces the frames itself (a browser does, to the screen's refresh).
 bool FramesPacedByHost();
 

@@ -148,6 +148,12 @@
     podDrop.ended = true;
     document.body.dataset.status = String(status);
     console.log('poddrop: the run ended with status ' + status);
+    if (status !== 0) {
+      const said = podDrop.output.slice(-6).join('\n');
+      showMessage('Pod Drop stopped', said || 'The game stopped with status ' + status + '.');
+    } else if (!params.has('script') && !params.has('frames')) {
+      showMessage('Pod Drop has closed', 'Your progress is saved. Reload the page to play on.');
+    }
   }
 
   function start() {

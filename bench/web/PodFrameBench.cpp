@@ -157,10 +157,11 @@ int main() {
   std::sort(reps.begin(), reps.end(),
             [](const Repetition& a, const Repetition& b) { return a.medianMs < b.medianMs; });
   std::printf(
-      "podframes: {\"platform\": \"%s\", \"renderer\": \"%s\", \"pixels\": [%d, %d], \"balls\": %d, "
+      "podframes: {\"platform\": \"%s\", \"renderer\": \"%s\", \"pixels\": [%d, %d], \"balls\": "
+      "%d, "
       "\"frames\": %d, \"median_ms\": [%s], \"p90_ms\": [%s], \"median_of_medians_ms\": %.3f}\n",
-      kPlatform, Quoted(display->Describe()).c_str(), display->pixelWidth(), display->pixelHeight(), kBalls,
-      kFrames, medians.c_str(), p90s.c_str(), reps[reps.size() / 2].medianMs);
+      kPlatform, Quoted(display->Describe()).c_str(), display->pixelWidth(), display->pixelHeight(),
+      kBalls, kFrames, medians.c_str(), p90s.c_str(), reps[reps.size() / 2].medianMs);
   std::fflush(stdout);
   display.reset();
   return 0;

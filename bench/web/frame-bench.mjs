@@ -60,7 +60,7 @@ function sizes() {
 const kb = (n) => (n / 1024).toFixed(0).padStart(7) + ' KiB';
 const n = native();
 const w = await browser();
-console.log('Full pod (60 balls, settling, first level), 720 x 1280 pixels, frame time until the GPU is done');
+console.log('Full pod (60 balls, settling, first level), 720 x 1280 pixels, each frame timed until its pixels can be read back');
 console.log(`  median of ${n.median_ms.length} fresh scenes x ${n.frames} frames each`);
 for (const r of [n, w]) {
   console.log(`  ${r.platform.padEnd(8)} ${r.median_of_medians_ms.toFixed(2).padStart(8)} ms   ` +
