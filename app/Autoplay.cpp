@@ -5,6 +5,11 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "challenges/ChallengeDetail.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/PopupFailedChallenge.h"
+#include "challenges/PopupPlayChallenge.h"
+#include "challenges/PopupWinChallenge.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Events.h"
@@ -49,6 +54,14 @@ bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
 bool Pressable(const engine::Ref<engine::Button>& button) {
   return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
          button->transform().localScale().x >= 1;
+}
+
+// The button at `path` under a popup, when the player can press it now.
+engine::GameObject* PressableChild(engine::Component& popup, const char* path) {
+  engine::Transform* found = popup.transform().Find(path);
+  if (!found) return nullptr;
+  engine::Ref<engine::Button> button(found->gameObject().GetComponent<engine::Button>());
+  return Pressable(button) ? &found->gameObject() : nullptr;
 }
 
 bool VideoReady() {
@@ -196,11 +209,20 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   PopupChess* chest = engine.FindObjectOfType<PopupChess>();
   PopupWin* win = engine.FindObjectOfType<PopupWin>();
   PopupSkinUnlocked* offer = engine.FindObjectOfType<PopupSkinUnlocked>();
-  if (!chest && !win && !offer) return false;
+  PopupPlayChallenge* challenge = engine.FindObjectOfType<PopupPlayChallenge>();
+  if (!chest && !win && !offer && !challenge) return false;
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
   if (chest) return PassChest(engine, *chest);
+  if (challenge && !offer) {
+    engine::Vector2 at;
+    const char* way = choices_.playChallenges ? "Panel/Play" : "Panel/Close";
+    if (engine::GameObject* b = PressableChild(*challenge, way); b && CentreOf(*b, at)) {
+      TapObject(engine, at);
+    }
+    return true;
+  }
   if (offer) {
     engine::Vector2 at;
     if (choices_.acceptOffers && VideoReady() && Pressable(offer->getItButton) &&
@@ -263,7 +285,10 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
     }
     return Status::Running;
   }
-  if (*finished_ && phase_ != Phase::WaitForStart && phase_ != Phase::AfterWin) {
+  if (level && (inChallenge_ || level->IsChallenge()) && ChallengeStep(engine, *level)) {
+    return Status::Running;
+  }
+  if (*finished_ && !inChallenge_ && phase_ != Phase::WaitForStart && phase_ != Phase::AfterWin) {
     phase_ = Phase::AfterWin;
     phaseStart_ = now;
     sawWinPopup_ = askedForKeys_ = pressedTriple_ = false;
@@ -311,6 +336,18 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
     }
     case Phase::Settle:
     case Phase::Drop:
+    case Phase::WaitForWin:
+      PlayTry(engine, level);
+      break;
+  }
+  return Status::Running;
+}
+
+void Autoplay::PlayTry(engine::Engine& engine, LevelManager* level) {
+  const double now = engine.time();
+  switch (phase_) {
+    case Phase::Settle:
+    case Phase::Drop:
       if (now < nextAction_) break;
       if (NextDrop(engine)) {
         phase_ = Phase::Drop;
@@ -332,7 +369,8 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
           break;
         }
         if (attempts_ >= kMaxAttempts) {
-          Finish(engine, false);
+          // A challenge runs on until its clock says it is lost.
+          if (!inChallenge_) Finish(engine, false);
           break;
         }
         engine::Vector2 at;
@@ -341,11 +379,73 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
           TapObject(engine, at);
           StartTry(engine);
           nextAction_ = now + 0.8;
-        } else {
+        } else if (!inChallenge_) {
           Finish(engine, false);
         }
       }
       break;
+    case Phase::WaitForStart:
+    case Phase::AfterWin:
+      break;
   }
-  return Status::Running;
+}
+
+void Autoplay::NoteChallenge(bool won, int secondsLeft, const std::string& reward) {
+  std::printf("challenge %d: %s with %d s left, reward %s\n", challengeId_, won ? "won" : "lost",
+              secondsLeft, reward.c_str());
+  std::fflush(stdout);
+  challengeEnded_ = true;
+}
+
+bool Autoplay::ChallengeStep(engine::Engine& engine, LevelManager& level) {
+  const double now = engine.time();
+  if (!inChallenge_) {
+    ChallengeManager* manager = ChallengeManager::Instance();
+    const ChallengeDetail* current = manager ? manager->CurrentChallenge() : nullptr;
+    inChallenge_ = true;
+    challengeEnded_ = false;
+    challengeId_ = current ? current->id : -1;
+    attempts_ = 0;
+    phase_ = Phase::WaitForStart;
+    phaseStart_ = now;
+  }
+  PopupWinChallenge* won = engine.FindObjectOfType<PopupWinChallenge>();
+  PopupFailedChallenge* failed = engine.FindObjectOfType<PopupFailedChallenge>();
+  if (won || failed) {
+    if (!challengeEnded_) {
+      std::string reward = "none";
+      const ChallengeDetail* c = won ? won->challengeDetail() : nullptr;
+      if (c && won->IsNewPassed()) {
+        reward = c->rewardType == RewardType::Ball
+                     ? "ball " + std::to_string(c->ball ? c->ball->Id : -1)
+                     : std::to_string(c->coin) + " coins";
+      }
+      NoteChallenge(won != nullptr, level.score < 0 ? 0 : level.score, reward);
+      nextAction_ = now + kPopupPause;
+    }
+    if (now < nextAction_) return true;
+    nextAction_ = now + kPopupPause;
+    engine::Vector2 at;
+    engine::GameObject* way =
+        won ? PressableChild(*won, "Panel/Claim") : PressableChild(*failed, "Panel/GiveUp");
+    if (way && CentreOf(*way, at)) TapObject(engine, at);
+    return true;
+  }
+  if (challengeEnded_) {
+    if (level.IsChallenge()) return true;  // the claim or give-up is on its way
+    inChallenge_ = false;
+    attempts_ = 0;
+    phase_ = Phase::WaitForStart;
+    phaseStart_ = now;
+    return true;
+  }
+  if (phase_ == Phase::WaitForStart) {
+    // The lead-in covers the level until the countdown starts.
+    if (level.waitPanel && level.waitPanel->activeInHierarchy()) return true;
+    levelStart_ = now;
+    StartTry(engine);
+    nextAction_ = now + 0.3;
+    return true;
+  }
+  return false;
 }

@@ -8,6 +8,7 @@
 namespace engine {
 class Engine;
 }
+class LevelManager;
 class PopupChess;
 class PopupWin;
 
@@ -17,7 +18,8 @@ class PopupWin;
 // the popups after a win. A level ends for the bot when its win popup has closed, that is when
 // the win's coins have landed. Each level's outcome is printed as it ends (unless `printLevels`
 // is false) with every payment of the level and the balance after it, and not kept, so a bot
-// may play for as long as it likes.
+// may play for as long as it likes. A challenge offered between levels is played (or put off)
+// as the choices say; it does not count as a level, and its outcome gets a line of its own.
 class Autoplay {
  public:
   struct Choices {
@@ -25,6 +27,8 @@ class Autoplay {
     bool watchAds = false;
     // Skin offers are taken (for a video) rather than closed.
     bool acceptOffers = false;
+    // Offered challenges are played rather than put off for later.
+    bool playChallenges = false;
   };
 
   explicit Autoplay(int levels, bool printLevels = true);
@@ -52,6 +56,12 @@ class Autoplay {
   bool PassPopups(engine::Engine& engine);
   bool PassChest(engine::Engine& engine, PopupChess& chest);
   bool PassWin(engine::Engine& engine, PopupWin& win);
+  // The drops of a try and what the bot does when it is stuck, in a level or a challenge.
+  void PlayTry(engine::Engine& engine, LevelManager* level);
+  // A challenge from its lead-in to the popup that ends it; false when the frame is left to
+  // the drops of the try.
+  bool ChallengeStep(engine::Engine& engine, LevelManager& level);
+  void NoteChallenge(bool won, int secondsLeft, const std::string& reward);
   // Notes what the balance gained since the last look, and what each newly opened chest held.
   void WatchPayments(engine::Engine& engine);
   void NotePayment(const std::string& what, int balance);
@@ -73,6 +83,11 @@ class Autoplay {
   engine::Vector2 releaseAt_{};
   bool shakenThisTry_ = false;
   bool shakeVideoThisTry_ = false;
+
+  // The challenge being played: its id, and whether its ending popup has been seen.
+  bool inChallenge_ = false;
+  int challengeId_ = -1;
+  bool challengeEnded_ = false;
 
   // The popups of the current win.
   bool sawWinPopup_ = false;

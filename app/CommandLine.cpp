@@ -73,6 +73,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--offers", offers,
                  "Whether the bot takes or closes the skin offers (default decline)")
       ->check(CLI::IsMember({"accept", "decline"}));
+  std::string challenges = "skip";
+  app.add_option("--challenges", challenges,
+                 "Whether the bot plays the challenges offered between levels or puts them off "
+                 "(default skip)")
+      ->check(CLI::IsMember({"play", "skip"}));
+  std::string window;
+  app.add_option("--window", window, "Size of the window in pixels (default 540x960)")
+      ->type_name("WIDTHxHEIGHT");
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -110,6 +118,22 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cl.autoplay = static_cast<int>(value);
   }
   cl.acceptOffers = offers == "accept";
+  cl.playChallenges = challenges == "play";
+  if (app.count("--window") > 0) {
+    const size_t x = window.find('x');
+    NumberOption width{"--window's width", x == std::string::npos ? window : window.substr(0, x),
+                       64, 8192};
+    NumberOption height{"--window's height",
+                        x == std::string::npos ? std::string() : window.substr(x + 1), 64, 8192};
+    if (x == std::string::npos)
+      return refuse("--window takes WIDTHxHEIGHT in pixels, e.g. 540x1170; '" + window +
+                    "' is not that");
+    if (!ParseDecimal(width.text, width.min, width.max, value)) return refuse(RangeMessage(width));
+    cl.windowWidth = static_cast<int>(value);
+    if (!ParseDecimal(height.text, height.min, height.max, value))
+      return refuse(RangeMessage(height));
+    cl.windowHeight = static_cast<int>(value);
+  }
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");
   result.options = cl;

@@ -21,6 +21,11 @@ struct CommandLine {
   std::string ads;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
+  // Whether the bot plays the challenges offered between levels or puts them off.
+  bool playChallenges = false;
+  // The window's size in pixels (--window WIDTHxHEIGHT), e.g. 540x1170 for a 9:19.5 phone.
+  int windowWidth = 540;
+  int windowHeight = 960;
 };
 
 struct ParseResult {

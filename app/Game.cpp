@@ -23,6 +23,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/SvgDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,28 @@ struct Window {
   engine::Renderer* renderer = nullptr;  // owned by the engine's render context
 };
 
-bool OpenWindow(engine::Engine& e, Window& w) {
+constexpr const char* kIconFile = "icons/poddrop.svg";
+constexpr int kIconPixels = 128;
+
+// The game's icon in the title bar and the task switcher; a game without it still plays.
+void SetWindowIcon(const engine::Engine& e, engine::Display& display) {
+  const std::string path = (fs::path(e.options().dataDir) / kIconFile).string();
   std::string error;
-  w.display = engine::Display::Open(engine::DisplayOptions{}, &error);
+  const auto svg = engine::SvgDocument::Load(path, error);
+  const auto picture = svg ? svg->Render(kIconPixels, kIconPixels) : nullptr;
+  if (!picture) {
+    engine::Log::Warning("the window icon " + path + " cannot be drawn: " + error);
+    return;
+  }
+  display.SetIcon(picture->width, picture->height, picture->rgba.data());
+}
+
+bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
+  std::string error;
+  engine::DisplayOptions options;
+  options.width = cl.windowWidth;
+  options.height = cl.windowHeight;
+  w.display = engine::Display::Open(options, &error);
   if (!w.display) {
     std::fprintf(stderr,
                  "poddrop: cannot open a window: %s\n"
@@ -67,6 +87,7 @@ bool OpenWindow(engine::Engine& e, Window& w) {
                  error.c_str());
     return false;
   }
+  SetWindowIcon(e, *w.display);
   w.display->SyncScreenSize(e);
   w.renderer = &engine::InstallRenderer(e, *w.display);
   if (!w.renderer->Init(&error)) {
@@ -230,15 +251,16 @@ int RunGame(const CommandLine& cl) {
   }
 
   if (cl.autoplay > 0) {
-    run->bot = std::make_unique<Autoplay>(
-        cl.autoplay,
-        Autoplay::Choices{.watchAds = cl.ads == "watch", .acceptOffers = cl.acceptOffers});
+    run->bot = std::make_unique<Autoplay>(cl.autoplay,
+                                          Autoplay::Choices{.watchAds = cl.ads == "watch",
+                                                            .acceptOffers = cl.acceptOffers,
+                                                            .playChallenges = cl.playChallenges});
   }
 
   try {
     PrepareGame(engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
     engine.CheckData();
-    if (!cl.headless && !OpenWindow(engine, run->window)) return 1;
+    if (!cl.headless && !OpenWindow(engine, cl, run->window)) return 1;
     InstallBackends(engine, run->window.display.get());
     if (run->script) run->script->SetRenderer(run->window.renderer);
     engine.LoadScene(cl.scene.empty() ? kBootScene : cl.scene);

@@ -7,6 +7,7 @@
 #include "levelplay/BallSpawner.h"
 #include "levelplay/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/ui/Label.h"
 
 nlohmann::json LevelState() {
   nlohmann::json out = nlohmann::json::object();
@@ -14,6 +15,11 @@ nlohmann::json LevelState() {
   LevelManager* level = LevelManager::Instance();
   if (!level) return out;
   out["challenge"] = level->IsChallenge();
+  // The countdown as the HUD shows it: the whole seconds left, the label and whether it runs.
+  out["countdown"] = {{"score", level->score},
+                      {"shown", level->timeText ? level->timeText->text() : ""},
+                      {"running", level->CountdownTween() && level->CountdownTween()->IsPlaying()},
+                      {"timedOut", level->IsTimeout()}};
   out["checkValidRunning"] = level->IsInvoking("CheckValid");
   out["boomMode"] = level->isBoomMode;
   int active = 0;

@@ -1,15 +1,21 @@
-// One fixed step of a box of resting balls, stepped through the engine and by a bare Bullet
-// world with the same bodies and settings, so the engine's overhead shows as a ratio. Both
-// scenes settle for six seconds first; the "awake" column counts balls not yet asleep.
-#include <benchmark/benchmark.h>
+// One fixed step of a box of balls, stepped through the engine and by a bare Bullet world with
+// the same bodies and settings, so the engine's own cost shows as a ratio. Three states, each
+// on a fresh scene per repetition, engine and Bullet built and timed in turn:
+//   settled  the balls rested for eight seconds first: most of them sleep;
+//   dropped  the first second after the balls are let go in the air: nothing can sleep yet;
+//   awake    the settled heap with every ball woken before every step.
+// A repetition times a window of steps one by one and keeps the median step; the table shows the
+// median over the repetitions of each side, and the median of the repetitions' ratios.
+//
+//   PhysicsBench [COUNT...]      (default 50 300 800 balls; BENCH_REPS sets the repetitions)
 #include <btBulletDynamicsCommon.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -23,14 +29,31 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SphereContactAlgorithm.h"
 
+#include "BenchStats.h"
+
 namespace {
 
 using engine::Vector3;
 
 constexpr float kRadius = 0.1f;
 constexpr float kInner = 2.0f;  // the box's inside, in x and z
-constexpr int kSettleSteps = 300;
+constexpr int kSettleSteps = 400;
+constexpr int kWindow = 50;          // steps timed per repetition
+constexpr float kDropHeight = 1.0f;  // of the lowest layer's bottom when dropped
 constexpr float kDt = engine::Time::fixedDeltaTime();
+
+enum class State { Settled, Dropped, Awake };
+const char* Name(State s) {
+  switch (s) {
+    case State::Settled:
+      return "settled";
+    case State::Dropped:
+      return "dropped";
+    case State::Awake:
+      return "awake";
+  }
+  return "?";
+}
 
 struct Wall {
   Vector3 center;
@@ -43,7 +66,7 @@ struct Layout {
 };
 
 // Balls in layers of ten by ten, a little jittered so they do not stack in perfect columns.
-Layout MakeLayout(int count) {
+Layout MakeLayout(int count, float base) {
   Layout l;
   const float t = 0.2f, h = 4.0f;
   l.walls = {{{0, -t / 2, 0}, {kInner + 2 * t, t, kInner + 2 * t}},
@@ -58,7 +81,7 @@ Layout MakeLayout(int count) {
   };
   for (int i = 0; i < count; ++i) {
     const int layer = i / 100, row = (i / 10) % 10, column = i % 10;
-    l.balls.push_back({-0.9f + 0.2f * column + jitter(), kRadius + 0.21f * layer + 0.01f,
+    l.balls.push_back({-0.9f + 0.2f * column + jitter(), base + kRadius + 0.21f * layer + 0.01f,
                        -0.9f + 0.2f * row + jitter()});
   }
   return l;
@@ -67,13 +90,13 @@ Layout MakeLayout(int count) {
 // ---- through the engine ----------------------------------------------------------------------
 
 struct EngineScene {
-  explicit EngineScene(int count) {
+  EngineScene(int count, State state) {
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.dataDir = POD_DATA_DIR;
     e = std::make_unique<engine::Engine>(options);
     engine::InstallPhysics(*e);
-    const Layout l = MakeLayout(count);
+    const Layout l = MakeLayout(count, state == State::Dropped ? kDropHeight : 0);
     for (const Wall& w : l.walls) {
       engine::GameObject& o = e->CreateObject("Wall");
       o.transform().SetPosition(w.center);
@@ -85,8 +108,14 @@ struct EngineScene {
       o.AddComponent<engine::SphereCollider>().SetRadius(kRadius);
       bodies.push_back(&o.AddComponent<engine::Rigidbody>());
     }
-    for (int i = 0; i < kSettleSteps; ++i) e->Frame(kDt);
+    e->Frame(kDt);  // builds the bodies
+    if (state != State::Dropped)
+      for (int i = 0; i < kSettleSteps; ++i) e->Frame(kDt);
   }
+  void WakeAll() {
+    for (auto* b : bodies) b->WakeUp();
+  }
+  void Step() { e->Frame(kDt); }
   int Awake() const {
     int n = 0;
     for (auto* b : bodies) n += !b->IsSleeping();
@@ -96,25 +125,10 @@ struct EngineScene {
   std::vector<engine::Rigidbody*> bodies;
 };
 
-void BM_EngineStep(benchmark::State& state) {
-  // One engine at a time; a scene is kept while its ball count is measured.
-  static std::unique_ptr<EngineScene> scene;
-  static int sceneCount = -1;
-  const int count = static_cast<int>(state.range(0));
-  if (sceneCount != count) {
-    scene.reset();
-    scene = std::make_unique<EngineScene>(count);
-    sceneCount = count;
-  }
-  for (auto _ : state) scene->e->Frame(kDt);
-  state.counters["balls"] = count;
-  state.counters["awake"] = scene->Awake();
-}
-
 // ---- Bullet alone ----------------------------------------------------------------------------
 
 struct BulletScene {
-  explicit BulletScene(int count) {
+  BulletScene(int count, State state) {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
     // The engine's Bullet settings, so the difference is the engine's own work: lasting
     // sphere contacts, bounds refreshed only for awake bodies.
@@ -124,7 +138,7 @@ struct BulletScene {
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->setForceUpdateAllAabbs(false);
-    const Layout l = MakeLayout(count);
+    const Layout l = MakeLayout(count, state == State::Dropped ? kDropHeight : 0);
     const float friction = std::sqrt(0.6f);
     for (const Wall& w : l.walls) {
       shapes.push_back(
@@ -155,8 +169,13 @@ struct BulletScene {
       balls.push_back(body.get());
       bodies.push_back(std::move(body));
     }
-    for (int i = 0; i < kSettleSteps; ++i) world->stepSimulation(kDt, 0, kDt);
+    if (state != State::Dropped)
+      for (int i = 0; i < kSettleSteps; ++i) world->stepSimulation(kDt, 0, kDt);
   }
+  void WakeAll() {
+    for (auto* b : balls) b->activate(true);
+  }
+  void Step() { world->stepSimulation(kDt, 0, kDt); }
   ~BulletScene() {
     for (auto& b : bodies) world->removeRigidBody(b.get());
   }
@@ -177,69 +196,85 @@ struct BulletScene {
   std::vector<btRigidBody*> balls;
 };
 
-void BM_BulletStep(benchmark::State& state) {
-  static std::map<int, std::unique_ptr<BulletScene>> scenes;
-  const int count = static_cast<int>(state.range(0));
-  auto& scene = scenes[count];
-  if (!scene) scene = std::make_unique<BulletScene>(count);
-  for (auto _ : state) scene->world->stepSimulation(kDt, 0, kDt);
-  state.counters["balls"] = count;
-  state.counters["awake"] = scene->Awake();
+// The median step of a window on a fresh scene, in microseconds; `awake` gets the balls awake at
+// the end of it.
+template <class Scene>
+double TimeWindow(int count, State state, int& awake) {
+  Scene scene(count, state);
+  std::vector<double> steps;
+  steps.reserve(kWindow);
+  for (int i = 0; i < kWindow; ++i) {
+    if (state == State::Awake) scene.WakeAll();
+    const double start = bench::NowSeconds();
+    scene.Step();
+    steps.push_back((bench::NowSeconds() - start) * 1e6);
+  }
+  awake = scene.Awake();
+  return bench::Median(steps);
 }
 
-BENCHMARK(BM_EngineStep)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BulletStep)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table, then the engine's time over Bullet's for each ball count.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  using ConsoleReporter::ConsoleReporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const int count = std::atoi(r.run_name.args.c_str());
-      const double us = r.GetAdjustedRealTime();
-      if (r.run_name.function_name == "BM_EngineStep") engine_[count] = us;
-      if (r.run_name.function_name == "BM_BulletStep") bullet_[count] = us;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%8s %14s %14s %8s\n", "balls", "engine (us)", "bullet (us)", "ratio");
-    for (const auto& [count, us] : engine_) {
-      auto it = bullet_.find(count);
-      if (it == bullet_.end()) continue;
-      std::printf("%8d %14.2f %14.2f %8.2f\n", count, us, it->second, us / it->second);
-    }
-  }
-
- private:
-  std::map<int, double> engine_;
-  std::map<int, double> bullet_;
+struct Result {
+  double engineUs = 0;
+  double bulletUs = 0;
+  double ratio = 0;
+  int engineAwake = 0;
+  int bulletAwake = 0;
 };
+
+Result Measure(int count, State state, int repetitions) {
+  std::vector<double> engineUs, bulletUs, ratios;
+  Result r;
+  for (int rep = 0; rep < repetitions; ++rep) {
+    // Turn about, so that neither side always runs on a warmer cache or a quieter moment.
+    double e = 0, b = 0;
+    if (rep % 2 == 0) {
+      e = TimeWindow<EngineScene>(count, state, r.engineAwake);
+      b = TimeWindow<BulletScene>(count, state, r.bulletAwake);
+    } else {
+      b = TimeWindow<BulletScene>(count, state, r.bulletAwake);
+      e = TimeWindow<EngineScene>(count, state, r.engineAwake);
+    }
+    engineUs.push_back(e);
+    bulletUs.push_back(b);
+    ratios.push_back(e / b);
+  }
+  r.engineUs = bench::Median(engineUs);
+  r.bulletUs = bench::Median(bulletUs);
+  r.ratio = bench::Median(ratios);
+  return r;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(isatty(fileno(stdout)) ? RatioReporter::OO_ColorTabular
-                                                : RatioReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) {
+    const int n = std::atoi(argv[i]);
+    if (n <= 0) {
+      std::fprintf(stderr, "usage: %s [BALL_COUNT...]\n", argv[0]);
+      return 2;
+    }
+    counts.push_back(n);
+  }
+  if (counts.empty()) counts = {50, 300, 800};
+  const int repetitions = bench::Repetitions(9);
+  std::printf("fixed step of %g s, median of %d repetitions of %d steps, fresh scenes\n", kDt,
+              repetitions, kWindow);
+  std::printf("%-8s %6s %12s %12s %8s %13s\n", "state", "balls", "engine (us)", "bullet (us)",
+              "ratio", "awake (e/b)");
+  std::string figures;
+  double worstAwake = 0;
+  for (State state : {State::Settled, State::Dropped, State::Awake}) {
+    for (int count : counts) {
+      const Result r = Measure(count, state, repetitions);
+      figures += "figure physics." + std::string(Name(state)) + "." + std::to_string(count) +
+                 ".ratio " + std::to_string(r.ratio) + "\n";
+      if (state == State::Awake) worstAwake = std::max(worstAwake, r.ratio);
+      std::printf("%-8s %6d %12.1f %12.1f %8.3f %6d/%-6d\n", Name(state), count, r.engineUs,
+                  r.bulletUs, r.ratio, r.engineAwake, r.bulletAwake);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("%sfigure physics.awake.worst_ratio %.3f\n", figures.c_str(), worstAwake);
   return 0;
 }

@@ -1,7 +1,7 @@
 // Start-up of the real program in a window: from the moment it is started to the moment its
-// first frame is swapped to the screen. Run it under an X server (xvfb-run -a for the software
-// GL of a machine without a screen). Each run starts the program afresh, with an empty save
-// folder and no sound card assumed; the programs named on the command line are started in
+// first frame is swapped to the screen. Run it under an X server (scripts/with-xvfb for the
+// software GL of a machine without a screen). Each run starts the program afresh, with an empty
+// save folder and no sound card assumed; the programs named on the command line are started in
 // turn, run after run, so that a comparison of two builds sees the same machine load.
 //
 //   StartupBench [--runs N] [PROGRAM...]     (default: the poddrop of this build)
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   }
   if (programs.empty()) programs.push_back(POD_GAME_PATH);
   if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "StartupBench needs an X server: run it as xvfb-run -a %s\n", argv[0]);
+    std::fprintf(stderr, "StartupBench needs an X server: run it as scripts/with-xvfb %s\n",
+                 argv[0]);
     return 2;
   }
   std::error_code ec;
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     const auto [lo, hi] = std::minmax_element(times[p].begin(), times[p].end());
     std::printf("  %8.1f ms  (%.1f, %.1f)  %s\n", Median(times[p]), *lo, *hi, programs[p].c_str());
   }
+  std::printf("figure startup.median_ms %.1f\n", Median(times[0]));
   for (size_t p = 1; p < programs.size(); ++p)
     std::printf("  ratio %s / %s: %.2f\n", programs[p].c_str(), programs[0].c_str(),
                 Median(times[p]) / Median(times[0]));

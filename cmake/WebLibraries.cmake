@@ -39,7 +39,9 @@ pod_web_library(PkgConfig::EPOXY)
 set(POD_WEB_DATA "" CACHE PATH "The data folder of the browser build, pictures baked")
 set(POD_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-    CACHE STRING "Font files packed into the browser build at their own paths")
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+    )
+# (the label fonts: the game opens them by these paths, in the browser as on the desktop)
 function(pod_web_program target)
   set(packed "--preload-file=${POD_WEB_DATA}@/data")
   foreach(font ${POD_WEB_FONTS})

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "challenges/ChallengeDetail.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/PopupPlayChallenge.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
 #include "market/BallType.h"
@@ -39,6 +42,31 @@ void SetupSkinUnlockedPopup(ZintGames::Popup::PopupBase& popup, const BallType& 
   }
 }
 
+const ChallengeDetail* CurrentChallenge() {
+  ChallengeManager* manager = ChallengeManager::Instance();
+  return manager ? manager->CurrentChallenge() : nullptr;
+}
+
+// Level play runs the challenges of the catalogue, which is built on it.
+LevelManager::ChallengeHooks ChallengeHooks() {
+  LevelManager::ChallengeHooks hooks;
+  hooks.currentLevel = []() -> const LevelTable* {
+    const ChallengeDetail* c = CurrentChallenge();
+    return c ? c->challengeLevel.get() : nullptr;
+  };
+  hooks.currentTime = [] {
+    const ChallengeDetail* c = CurrentChallenge();
+    return c ? c->time : 0.0f;
+  };
+  hooks.markCurrentFailed = [] {
+    if (const ChallengeDetail* c = CurrentChallenge()) c->SetState(ChallengeState::Failed);
+  };
+  hooks.openPlayChallengePopup = [](LevelManager& level) {
+    return PopupPlayChallenge::Offer(level);
+  };
+  return hooks;
+}
+
 }  // namespace
 
 void WireGame(engine::Engine& engine) {
@@ -48,4 +76,5 @@ void WireGame(engine::Engine& engine) {
   MarketManager::SetActiveBallPanelHook(ShowBallPanel);
   UserDataManager::SetSoundSwitchOn(SwitchSoundOn);
   LevelManager::SetupSkinUnlockedPopup = SetupSkinUnlockedPopup;
+  LevelManager::Challenges() = ChallengeHooks();
 }

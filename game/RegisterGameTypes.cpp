@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "ads/RegisterAdsTypes.h"
+#include "challenges/RegisterChallengesTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "levelplay/RegisterLevelTypes.h"
 #include "levelplay/RegisterPlayTypes.h"
@@ -26,4 +27,5 @@ void RegisterGameTypes() {
   RegisterLevelTypes();
   RegisterPlayTypes();
   RegisterRewardsTypes();
+  RegisterChallengesTypes();
 }

@@ -1,5 +1,6 @@
 #include "levelplay/Boom.h"
 
+#include "levelplay/CameraShake.h"
 #include "levelplay/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -36,6 +37,7 @@ void Boom::Start() {
 engine::Routine Boom::PlayEffect() {
   co_await engine::WaitForSeconds{2};
   if (SoundManager* sound = SoundManager::Instance()) sound->Boom();
+  CameraShake::ShakePodCamera(0.18f, 0.35f);
   const engine::Vector3 at = transform().position();
   MakeAt(_boomAttack, at, "_boomAttack");
   MakeAt(effect, at, "effect");

@@ -21,17 +21,23 @@ void GamePanel::OnModeChange() {
   engine::Log::Info("On mode change");
   LevelManager* level = LevelManager::Instance();
   if (boomButton && level) boomButton->SetActive(!level->IsChallenge());
+  // The countdown takes the level label's place for the challenge and gives it back after.
+  if (levelText && level) {
+    if (!level->IsChallenge()) ShowLevelNumber();
+    levelText->gameObject().SetActive(!level->IsChallenge());
+  }
+}
+
+void GamePanel::ShowLevelNumber() {
+  const int current = UserDataManager::Instance() ? UserDataManager::Instance()->CurrentLevel() : 0;
+  levelText->SetText("LEVEL " + std::to_string(current + 1));
 }
 
 void GamePanel::OnEnable() {
   LevelManager* level = LevelManager::Instance();
   const bool challenge = level && level->IsChallenge();
   if (levelText) {
-    if (!challenge) {
-      const int current =
-          UserDataManager::Instance() ? UserDataManager::Instance()->CurrentLevel() : 0;
-      levelText->SetText("LEVEL " + std::to_string(current + 1));
-    }
+    if (!challenge) ShowLevelNumber();
     levelText->gameObject().SetActive(!challenge);
   }
   if (StoreNotificationHandler* badge = StoreNotificationHandler::Instance()) {

@@ -38,6 +38,7 @@ class GamePanel : public ZintBehaviour {
 
  private:
   void OnModeChange();
+  void ShowLevelNumber();
 
   engine::Ref<engine::Label> levelText;
   engine::Ref<engine::GameObject> boomButton;

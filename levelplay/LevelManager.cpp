@@ -11,6 +11,7 @@
 #include "levelplay/BallPanel.h"
 #include "levelplay/Events.h"
 #include "levelplay/GamePanel.h"
+#include "levelplay/RestartSweep.h"
 #include "levelplay/TapToStartPanel.h"
 #include "market/MarketManager.h"
 #include "platform/Log.h"
@@ -91,6 +92,8 @@ void LevelManager::ShowTapToStart() {
 bool LevelManager::ResetPlay() {
   // The boom owns the balls from its button to the end of its blast.
   if (isBoomMode || isBoomWait) return false;
+  // The balls leave play at once; the sweep only shows them going.
+  if (RestartSweep* sweep = RestartSweep::Instance()) sweep->Capture(activeBallList);
   Events::OnRestartAction();
   for (BallInfo& info : ballInfos) info.SetCurrentAmount(info.ballAmount());
   Events::OnRefreshBallSpawnerAction();

@@ -23,6 +23,9 @@ void LevelManager::PlayChallenge() {
     tapToStartPanel->gameObject().SetActive(false);
   }
   if (hooks.markCurrentFailed) hooks.markCurrentFailed();
+  // A countdown still running (a challenge started from the list during another) must not
+  // time out the new attempt during its lead-in.
+  if (countdownTween) countdownTween->Kill();
   const float time = hooks.currentTime ? hooks.currentTime() : 0.0f;
   if (timerPanel) timerPanel->SetActive(true);
   if (timeText) timeText->SetText(std::to_string(static_cast<int>(time)));

@@ -39,6 +39,9 @@ void LevelManager::CheckValid() {
 
 void LevelManager::ContinueCheckValid() {
   StartCheckValid();
+  // The win check that paused the countdown was aborted by a falling ball: the clock runs on
+  // with the check, or the attempt could never time out.
+  if (IsChallenge() && !isTimeout) ContinueCountdown();
 }
 
 bool LevelManager::CheckBalls() const {

@@ -2,17 +2,23 @@
 
 #include "levelplay/AdButton.h"
 #include "levelplay/Ball.h"
+#include "levelplay/BallFeedback.h"
 #include "levelplay/BallPanel.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Boom.h"
 #include "levelplay/BoomAttack.h"
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
+#include "levelplay/CameraShake.h"
+#include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
+#include "levelplay/ImpactPuff.h"
+#include "levelplay/LevelTransition.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
+#include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Register.h"
@@ -28,6 +34,12 @@ void RegisterPlayTypes() {
   engine::RegisterType<ZintGames::Examples::MapObject>("ZintGames::Examples::MapObject");
   engine::RegisterType<Ball>("Ball");
   engine::RegisterType<ExplosionEffect>("ExplosionEffect");
+  engine::RegisterType<BallFeedback>("BallFeedback");
+  engine::RegisterType<CameraShake>("CameraShake");
+  engine::RegisterType<RestartSweep>("RestartSweep");
+  engine::RegisterType<Dropper>("Dropper");
+  engine::RegisterType<LevelTransition>("LevelTransition");
+  engine::RegisterType<ImpactPuff>("ImpactPuff");
   engine::RegisterType<BallPanel>("BallPanel");
   engine::RegisterType<BallSpawner>("BallSpawner");
   engine::RegisterType<Boom>("Boom");

@@ -34,4 +34,16 @@ Vector3 QuatToEuler(const Quaternion& q) {
   return d;
 }
 
+Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
+  const float d = glm::dot(from, to);
+  if (d < -0.9999f) {
+    // Opposite directions: half a turn about any axis square to `from`.
+    Vector3 axis = glm::cross(Vector3(1, 0, 0), from);
+    if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vector3(0, 1, 0), from);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+  }
+  const Vector3 c = glm::cross(from, to);
+  return glm::normalize(Quaternion(1 + d, c.x, c.y, c.z));
+}
+
 }  // namespace engine

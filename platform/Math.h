@@ -15,6 +15,8 @@ using Color = glm::vec4;
 // Rotation from Euler angles in degrees, applied about z, then x, then y.
 Quaternion EulerToQuat(const Vector3& degrees);
 Vector3 QuatToEuler(const Quaternion& q);
+// The shortest rotation that turns direction `from` onto direction `to` (both unit length).
+Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 
 namespace Colors {
 inline constexpr Color White{1, 1, 1, 1};

@@ -6,12 +6,15 @@
 #include "levelplay/LevelManager.h"
 #include "platform/GameObject.h"
 #include "rewards/CoinReward.h"
+#include "rewards/WinConfetti.h"
 #include "sound/SoundManager.h"
 
 void PopupWin::OnEnable() {
   PopupBase::OnEnable();
   StartCoroutine(ShowNextButton());
   if (SoundManager* sound = SoundManager::Instance()) sound->Win();
+  // Only a look: the popup opens and goes on exactly as it would without it.
+  WinConfetti::Celebrate();
   CheckCurrenChessProcess();
   if (nextButton) nextButton->onClick.AddListener(this, &PopupWin::OnNextButtonClick);
   if (tripleButton) tripleButton->onClick.AddListener(this, &PopupWin::OnTripleButtonClick);

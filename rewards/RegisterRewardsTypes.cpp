@@ -7,10 +7,12 @@
 #include "rewards/PopupChess.h"
 #include "rewards/PopupSkinUnlocked.h"
 #include "rewards/PopupWin.h"
+#include "rewards/WinConfetti.h"
 
 void RegisterRewardsTypes() {
   engine::RegisterType<ChessRound>("ChessRound");
   engine::RegisterType<PopupWin>("PopupWin");
+  engine::RegisterType<WinConfetti>("WinConfetti");
   engine::RegisterType<ChessKey>("ChessKey");
   engine::RegisterType<ChessItem>("ChessItem");
   engine::RegisterType<PopupChess>("PopupChess");

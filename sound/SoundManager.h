@@ -4,8 +4,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 
-// The game's six sound effects, one audio source each; every effect plays only while
-// isSoundOn is true.
+// The game's sound effects, one audio source each; every effect plays only while isSoundOn is
+// true.
 class SoundManager : public ZintGames::MonoSingleton<SoundManager> {
  public:
   bool isSoundOn = false;
@@ -17,6 +17,14 @@ class SoundManager : public ZintGames::MonoSingleton<SoundManager> {
   engine::Ref<engine::AudioSource> audioOpenChest;
   engine::AudioClipPtr spawnClip;
   engine::AudioClipPtr openChestClip;
+  // The click of a ball landing, layered like the drop sound.
+  engine::Ref<engine::AudioSource> audioSourceImpact;
+  engine::AudioClipPtr impactClip;
+
+  // A pile settling makes dozens of landings a second: at most this many clicks start in any
+  // window of this length; the rest of the burst stays silent.
+  static constexpr int kImpactsPerWindow = 3;
+  static constexpr double kImpactWindow = 0.06;
 
   // The drop and chest sounds layer over themselves (a held spawner drops in quick
   // succession); the other four restart their clip.
@@ -26,6 +34,11 @@ class SoundManager : public ZintGames::MonoSingleton<SoundManager> {
   void Shake();
   void Coin();
   void OpenChest();
+  // A landing of `strength` 0 (barely a touch) to 1 (a hard drop): the click's volume follows it.
+  // False when nothing was played (sound off, no source, or too many clicks just now).
+  bool Impact(float strength);
+  // The click's volume for a landing of `strength`.
+  static float ImpactVolume(float strength);
 
   bool WantsFrameUpdates() const override { return false; }
 
@@ -41,6 +54,8 @@ class SoundManager : public ZintGames::MonoSingleton<SoundManager> {
     f.Field("audioOpenChest", &SoundManager::audioOpenChest);
     f.Field("spawnClip", &SoundManager::spawnClip);
     f.Field("openChestClip", &SoundManager::openChestClip);
+    f.Field("audioSourceImpact", &SoundManager::audioSourceImpact);
+    f.Field("impactClip", &SoundManager::impactClip);
     f.Method("Spawn", &SoundManager::Spawn);
     f.Method("Win", &SoundManager::Win);
     f.Method("Boom", &SoundManager::Boom);
@@ -53,4 +68,7 @@ class SoundManager : public ZintGames::MonoSingleton<SoundManager> {
   void Restart(const engine::Ref<engine::AudioSource>& source) const;
   void Layer(const engine::Ref<engine::AudioSource>& source,
              const engine::AudioClipPtr& clip) const;
+
+  double impactWindowStart_ = -1;
+  int impactsInWindow_ = 0;
 };

@@ -22,71 +22,136 @@ bool SameBody(const Body& a, const Body& b) {
 
 void ContactTracker::Clear() {
   touching_.clear();
-  next_.clear();
-  found_.clear();
+  compoundHeld_.clear();
+  let_.clear();
+  now_.clear();
+  begun_.clear();
 }
 
-void ContactTracker::DropRemoved() {
-  std::erase_if(touching_, [](const Pair& p) { return p.bodyA->removed || p.bodyB->removed; });
+bool ContactTracker::SinglePair(const btPersistentManifold& m, Key& key) {
+  Body* body0 = BodyOf(m.getBody0());
+  Body* body1 = BodyOf(m.getBody1());
+  if (!body0 || !body1 || body0->compound || body1->compound) return false;
+  Part* part0 = PartOf(*body0, 0);
+  Part* part1 = PartOf(*body1, 0);
+  if (!part0 || !part1) return false;
+  key = part0->serial < part1->serial ? Key{part0->serial, part1->serial}
+                                      : Key{part1->serial, part0->serial};
+  return true;
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>& began) {
-  found_.clear();
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    Body* body0 = BodyOf(m->getBody0());
-    Body* body1 = BodyOf(m->getBody1());
-    if (!body0 || !body1 || (body0->slept && body1->slept)) continue;
-    const bool perPoint = body0->compound || body1->compound;
-    for (int p = 0; p < points; ++p) {
-      const btManifoldPoint& pt = m->getContactPoint(p);
-      Part* part0 = PartOf(*body0, pt.m_index0);
-      Part* part1 = PartOf(*body1, pt.m_index1);
-      if (!part0 || !part1 || part0->serial == part1->serial) continue;
-      float distance = pt.getDistance();
-      if (!perPoint) {
-        for (int q = p + 1; q < points; ++q)
-          distance = std::min(distance, m->getContactPoint(q).getDistance());
-      }
-      const bool aIsBody0 = part0->serial < part1->serial;
-      Touch t{aIsBody0 ? Key{part0->serial, part1->serial} : Key{part1->serial, part0->serial},
-              distance <= kBeginDistance,
-              m,
-              aIsBody0 ? body0 : body1,
-              aIsBody0 ? body1 : body0,
-              aIsBody0 ? part0 : part1,
-              aIsBody0 ? part1 : part0,
-              aIsBody0};
-      found_.push_back(t);
-      if (!perPoint) break;
-    }
-  }
-  std::sort(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) {
-    if (x.key != y.key) return x.key < y.key;
-    return x.begins > y.begins;  // a beginning point first, so it stands for its pair
-  });
-  // Merge, in key order, the pairs of sleepers carried over and the pairs looked at now.
-  next_.clear();
-  auto carried = touching_.begin();
-  auto carry = [&](const Key* upTo) {
-    for (; carried != touching_.end() && (!upTo || carried->key < *upTo); ++carried) {
-      if (carried->bodyA->slept && carried->bodyB->slept) next_.push_back(*carried);
-    }
+void ContactTracker::Released(const btPersistentManifold& manifold) {
+  auto let = [&](const Key& key) {
+    auto it = touching_.find(key);
+    if (it == touching_.end() || it->second != &manifold) return;
+    it->second = nullptr;
+    let_.push_back(key);
   };
-  for (size_t i = 0; i < found_.size(); ++i) {
-    const Touch& t = found_[i];
-    if (i > 0 && found_[i - 1].key == t.key) continue;
-    carry(&t.key);
-    const bool wasTouching = carried != touching_.end() && carried->key == t.key;
-    if (wasTouching) ++carried;
-    if (wasTouching || t.begins) next_.push_back({t.key, t.bodyA, t.bodyB});
-    if (!wasTouching && t.begins) MakeEvent(t, began);
+  Key key;
+  if (SinglePair(manifold, key)) {
+    let(key);
+    return;
   }
-  carry(nullptr);
-  touching_.swap(next_);
+  auto it = compoundHeld_.find(&manifold);
+  if (it == compoundHeld_.end()) return;
+  for (const Key& k : it->second) let(k);
+  compoundHeld_.erase(it);
+}
+
+ContactDispatcher::Hold ContactTracker::Look(btPersistentManifold& m, bool held) {
+  using Hold = ContactDispatcher::Hold;
+  Body* body0 = BodyOf(m.getBody0());
+  Body* body1 = BodyOf(m.getBody1());
+  if (!body0 || !body1) return Hold::None;
+  const int points = m.getNumContacts();
+  const bool perPoint = body0->compound || body1->compound;
+  now_.clear();
+  for (int p = 0; p < points; ++p) {
+    const btManifoldPoint& pt = m.getContactPoint(p);
+    Part* part0 = PartOf(*body0, pt.m_index0);
+    Part* part1 = PartOf(*body1, pt.m_index1);
+    if (!part0 || !part1 || part0->serial == part1->serial) continue;
+    float distance = pt.getDistance();
+    if (!perPoint) {
+      for (int q = p + 1; q < points; ++q)
+        distance = std::min(distance, m.getContactPoint(q).getDistance());
+    }
+    const bool aIsBody0 = part0->serial < part1->serial;
+    const Touch t{aIsBody0 ? Key{part0->serial, part1->serial} : Key{part1->serial, part0->serial},
+                  distance <= kBeginDistance,
+                  &m,
+                  aIsBody0 ? body0 : body1,
+                  aIsBody0 ? body1 : body0,
+                  aIsBody0 ? part0 : part1,
+                  aIsBody0 ? part1 : part0,
+                  aIsBody0};
+    auto same =
+        std::find_if(now_.begin(), now_.end(), [&](const Touch& o) { return o.key == t.key; });
+    if (same == now_.end()) {
+      now_.push_back(t);
+    } else if (t.begins && !same->begins) {
+      *same = t;  // a beginning point stands for its pair
+    }
+    if (!perPoint) break;
+  }
+
+  // Pairs this manifold held that have no point left end.
+  auto end = [&](const Key& key) {
+    if (std::any_of(now_.begin(), now_.end(), [&](const Touch& t) { return t.key == key; })) return;
+    auto it = touching_.find(key);
+    if (it != touching_.end() && it->second == &m) touching_.erase(it);
+  };
+  std::vector<Key>* keys = nullptr;
+  if (perPoint) {
+    auto it = compoundHeld_.find(&m);
+    if (it != compoundHeld_.end()) {
+      keys = &it->second;
+      for (const Key& key : *keys) end(key);
+      keys->clear();
+    }
+  } else if (Key key; held && SinglePair(m, key)) {
+    end(key);
+  }
+  // A pair lasts on any point and begins only on a close one.
+  bool holds = false;
+  for (const Touch& t : now_) {
+    auto it = touching_.find(t.key);
+    if (it != touching_.end()) {
+      it->second = &m;
+    } else if (t.begins) {
+      touching_.emplace(t.key, &m);
+      begun_.push_back(t);
+    } else {
+      continue;
+    }
+    holds = true;
+    if (perPoint) {
+      if (!keys) keys = &compoundHeld_[&m];
+      keys->push_back(t.key);
+    }
+  }
+  if (keys && keys->empty()) compoundHeld_.erase(&m);
+  if (!holds) return Hold::None;
+  return perPoint ? Hold::Compound : Hold::Single;
+}
+
+void ContactTracker::Collect(ContactDispatcher& dispatcher, std::vector<ContactEvent>& began) {
+  begun_.clear();
+  std::vector<btPersistentManifold*>& lookedAt = dispatcher.lookedAt();
+  for (btPersistentManifold* m : lookedAt) {
+    dispatcher.SetHold(*m, Look(*m, dispatcher.hold(*m) != ContactDispatcher::Hold::None));
+  }
+  lookedAt.clear();
+  // Pairs whose manifolds were freed and that no manifold took up again.
+  for (const Key& key : let_) {
+    auto it = touching_.find(key);
+    if (it != touching_.end() && !it->second) touching_.erase(it);
+  }
+  let_.clear();
+  // Only the few pairs that began are put in order, so callbacks run the same way every time.
+  std::sort(begun_.begin(), begun_.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  for (const Touch& t : begun_) MakeEvent(t, began);
 }
 
 void ContactTracker::MakeEvent(const Touch& t, std::vector<ContactEvent>& out) const {

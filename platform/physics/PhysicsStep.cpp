@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::PostStep() {
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   m.Flush();
+  m.dispatcher->lookedAt().clear();  // queries since the last step do not count
   const int substeps = m.PreStep(dt);
   m.events.clear();
   const float slice = dt / static_cast<float>(substeps);
@@ -213,11 +214,8 @@ void PhysicsWorld::Step(float dt) {
   for (int i = 1; i <= substeps; ++i) {
     if (substeps > 1) m.Substep(i, substeps);
     m.world->stepSimulation(slice, 0, slice);
-    if (i < substeps) {
-      // A ball that a swept wall bats away touches it within the step, not at its end.
-      m.NoteSleepers();
-      m.contacts.Collect(*m.dispatcher, m.events);
-    }
+    // A ball that a swept wall bats away touches it within the step, not at its end.
+    if (i < substeps) m.contacts.Collect(*m.dispatcher, m.events);
   }
   info.m_erp = erp;
   info.m_erp2 = erp2;

@@ -50,7 +50,7 @@ float Friction(float value) {
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<physics_detail::ContactDispatcher>(*config, contacts);
   dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                           &sphereContacts);
   broadphase = std::make_unique<btDbvtBroadphase>();
@@ -220,7 +220,6 @@ void PhysicsWorld::Impl::Flush() {
   for (auto& bp : bodies) {
     if (!bp->removed && bp->dirty) BuildBody(*bp);
   }
-  contacts.DropRemoved();
   std::erase_if(bodies, [](const auto& b) { return b->removed; });
 }
 

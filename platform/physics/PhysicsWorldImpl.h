@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -37,10 +38,12 @@ struct PhysicsWorld::Impl {
   void ApplyRigidbody(physics_detail::Body& b, Rigidbody& r);
 
   Engine& engine;
-  // Declared first, so it outlives the dispatcher that makes sphere contacts with it.
+  // Declared first, so they outlive the dispatcher that makes sphere contacts with the one and
+  // tells the other of the manifolds it frees.
   physics_detail::SphereContactAlgorithm::CreateFunc sphereContacts;
+  physics_detail::ContactTracker contacts;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<physics_detail::ContactDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -55,7 +58,6 @@ struct PhysicsWorld::Impl {
 
   Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
-  physics_detail::ContactTracker contacts;
   std::vector<physics_detail::ContactEvent> events;
 };
 

@@ -132,6 +132,19 @@ Display::~Display() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Display::SetIcon(int width, int height, const unsigned char* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return;
+  // SDL copies the pixels into the window manager's icon; the surface only borrows them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning(std::string("the window icon cannot be set: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 int Display::pixelWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -42,6 +42,8 @@ class Display {
   // (origin bottom left, as the engine counts them).
   Vector2 WindowToScreen(Vector2 windowPoint) const;
   void Swap();
+  // The window's icon, from `width` x `height` RGBA pixels, rows top first.
+  void SetIcon(int width, int height, const unsigned char* rgba);
   // The multisampling the window got (0: none).
   int samples() const { return samples_; }
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)" and the like.

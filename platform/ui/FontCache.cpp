@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/Log.h"
 
@@ -18,30 +19,54 @@ FontCache& FontCache::Get() {
   return cache;
 }
 
-FontCache::FontCache() : regular_(kRegularFile), bold_(kBoldFile) {}
+FontCache::FontCache() : regular_(kRegularFile), bold_(kBoldFile), display_(kDisplayFile) {}
 
 FontCache::~FontCache() {
   Clear();
   if (ttfReady_) TTF_Quit();
 }
 
-void FontCache::SetFontFiles(std::string regular, std::string bold) {
+void FontCache::SetFontFiles(std::string regular, std::string bold, std::string display) {
   Clear();
   regular_ = std::move(regular);
   bold_ = std::move(bold);
+  display_ = std::move(display);
   reported_.clear();
 }
 
 void FontCache::Clear() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  // A display size that fell back to the bold face shares its font with the bold entry.
+  std::set<TTF_Font*> open;
+  for (auto& [key, font] : fonts_) open.insert(font);
+  for (TTF_Font* font : open) TTF_CloseFont(font);
   fonts_.clear();
 }
 
-TTF_Font* FontCache::Font(bool bold, int pixelSize) {
+const std::string& FontCache::FileOf(FontFace face) const {
+  switch (face) {
+    case FontFace::Regular:
+      return regular_;
+    case FontFace::Bold:
+      return bold_;
+    case FontFace::Display:
+      return display_;
+  }
+  return regular_;
+}
+
+TTF_Font* FontCache::Font(FontFace face, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const auto key = std::make_pair(bold, pixelSize);
+  const auto key = std::make_pair(face, pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string& file = FileOf(bold);
+  TTF_Font* font = Open(face, pixelSize);
+  // Titles still read in the bold text face on a machine without the display face.
+  if (!font && face == FontFace::Display) font = Font(FontFace::Bold, pixelSize);
+  if (font && fonts_.find(key) == fonts_.end()) fonts_[key] = font;
+  return font;
+}
+
+TTF_Font* FontCache::Open(FontFace face, int pixelSize) {
+  const std::string& file = FileOf(face);
   if (!ttfReady_) {
     if (TTF_Init() != 0) {
       if (!reported_["TTF_Init"]) {
@@ -62,11 +87,12 @@ TTF_Font* FontCache::Font(bool bold, int pixelSize) {
       Log::Error("Font file '" + file + "' cannot be opened" +
                  (std::filesystem::exists(file, ec)
                       ? std::string(" (") + TTF_GetError() + ")"
-                      : std::string(": it does not exist (install fonts-dejavu-core)")));
+                      : std::string(": it does not exist (install ") +
+                            (face == FontFace::Display ? "fonts-comfortaa" : "fonts-dejavu-core") +
+                            ")"));
     }
     return nullptr;
   }
-  fonts_[key] = font;
   return font;
 }
 

@@ -14,9 +14,10 @@ bool Label::Key::operator==(const Key& o) const {
   const TextSettings& a = settings;
   const TextSettings& b = o.settings;
   return text == o.text && richText == o.richText && scale == o.scale && box == o.box &&
-         a.fontSize == b.fontSize && a.bold == b.bold && a.color == b.color &&
-         a.alignment == b.alignment && a.wordWrap == b.wordWrap && a.autoSize == b.autoSize &&
-         a.sizeMin == b.sizeMin && a.sizeMax == b.sizeMax && a.lineSpacing == b.lineSpacing;
+         a.fontSize == b.fontSize && a.bold == b.bold && a.display == b.display &&
+         a.color == b.color && a.alignment == b.alignment && a.wordWrap == b.wordWrap &&
+         a.autoSize == b.autoSize && a.sizeMin == b.sizeMin && a.sizeMax == b.sizeMax &&
+         a.lineSpacing == b.lineSpacing;
 }
 
 float Label::CanvasPixelScale() {
@@ -36,6 +37,7 @@ Label::Key Label::CurrentKey(float scale) {
   k.box = Vector2(box.width, box.height) * scale;
   k.settings.fontSize = fontSize_;
   k.settings.bold = fontStyle_ == FontStyle::Bold;
+  k.settings.display = fontStyle_ == FontStyle::Display;
   // Only the colour's hue is drawn into the picture; its alpha fades the drawn quad.
   k.settings.color = Color(color_.x, color_.y, color_.z, 1);
   k.settings.alignment = alignment_;

@@ -11,16 +11,17 @@
 
 namespace engine {
 
-enum class FontStyle { Normal, Bold };
+// Display is the game's rounded title face, for headings and numbers; the others are DejaVu Sans.
+enum class FontStyle { Normal, Bold, Display };
 template <>
 struct EnumNames<FontStyle> {
-  static constexpr std::array names{"Normal", "Bold"};
+  static constexpr std::array names{"Normal", "Bold", "Display"};
 };
 
-// A rich-text label: DejaVu Sans (regular or bold) at a size in canvas units, aligned in its
-// box, wrapping at spaces, optionally shrunk or grown to fit (auto size). The text may carry
-// <b>, <color=#rrggbb>, <size=N> and <sprite=N>, which draws picture N of `sprites` (0: the
-// coin) inline at the line's height. The text is drawn into a picture only when the label is
+// A rich-text label: DejaVu Sans (regular or bold) or the display face at a size in canvas units,
+// aligned in its box, wrapping at spaces, optionally shrunk or grown to fit (auto size). The text
+// may carry <b>, <color=#rrggbb>, <size=N> and <sprite=N>, which draws picture N of `sprites` (0:
+// the coin) inline at the line's height. The text is drawn into a picture only when the label is
 // drawn and again only after the text, its look or its pixel size changed.
 class Label : public Graphic {
  public:

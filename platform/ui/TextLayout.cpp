@@ -56,13 +56,13 @@ class Measurer {
     const float size = run.sizeAbsolute ? *run.sizeAbsolute * k : run.SizeFor(fontSize_);
     return std::max(1, static_cast<int>(std::lround(size * scale_)));
   }
-  TTF_Font* FontOf(bool bold, int px) {
-    TTF_Font* f = FontCache::Get().Font(bold, px);
+  TTF_Font* FontOf(FontFace face, int px) {
+    TTF_Font* f = FontCache::Get().Font(face, px);
     if (!f) missing = true;
     return f;
   }
   void Metrics(Item& item) {
-    TTF_Font* f = FontOf(item.run->bold || settings_.bold, item.px);
+    TTF_Font* f = FontOf(Face(item), item.px);
     if (!f) return;
     item.ascent = static_cast<float>(TTF_FontAscent(f));
     item.descent = static_cast<float>(-TTF_FontDescent(f));
@@ -70,17 +70,20 @@ class Measurer {
     if (item.sprite) {
       item.width = std::round((item.ascent + item.descent) * 0.95f);
     } else {
-      item.width = Width(item.run->bold || settings_.bold, item.px, item.text);
+      item.width = Width(Face(item), item.px, item.text);
     }
   }
-  float Width(bool bold, int px, const std::string& text) {
-    TTF_Font* f = FontOf(bold, px);
+  float Width(FontFace face, int px, const std::string& text) {
+    TTF_Font* f = FontOf(face, px);
     int w = 0;
     int h = 0;
     if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
   }
-  bool Bold(const Item& i) const { return i.run->bold || settings_.bold; }
+  FontFace Face(const Item& i) const {
+    if (settings_.display) return FontFace::Display;
+    return i.run->bold || settings_.bold ? FontFace::Bold : FontFace::Regular;
+  }
 
  private:
   const TextSettings& settings_;
@@ -196,7 +199,7 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidth, boo
         for (size_t q = pos; q < part.text.size();) {
           const size_t len = std::min(CodepointLength(static_cast<unsigned char>(part.text[q])),
                                       part.text.size() - q);
-          const float w = m.Width(m.Bold(part), part.px, part.text.substr(pos, q + len - pos));
+          const float w = m.Width(m.Face(part), part.px, part.text.substr(pos, q + len - pos));
           if (width + w > maxWidth && (take > 0 || HasContent(lines.back()))) break;
           take = q + len - pos;
           takeWidth = w;
@@ -278,7 +281,7 @@ TextLayoutResult Place(const std::vector<Line>& lines, const TextSettings& s, fl
       } else if (it.kind != Item::Kind::Break) {
         const Color c = it.run->color ? *it.run->color : Color(s.color.x, s.color.y, s.color.z, 1);
         TextLayoutResult::Piece* last = out.pieces.empty() ? nullptr : &out.pieces.back();
-        const bool joins = last && k > 0 && !items[k - 1].sprite && last->bold == m.Bold(it) &&
+        const bool joins = last && k > 0 && !items[k - 1].sprite && last->face == m.Face(it) &&
                            last->pixelSize == it.px && last->color == c &&
                            std::abs(last->baseline - baseline) < 1e-3f &&
                            std::abs(last->x + last->width - x) < 1e-3f;
@@ -286,7 +289,7 @@ TextLayoutResult Place(const std::vector<Line>& lines, const TextSettings& s, fl
           last->text += it.text;
           last->width += it.width;
         } else {
-          out.pieces.push_back({it.text, m.Bold(it), it.px, c, x, baseline, it.width});
+          out.pieces.push_back({it.text, m.Face(it), it.px, c, x, baseline, it.width});
         }
       }
       x += it.width;
@@ -377,7 +380,7 @@ std::shared_ptr<Texture> RasterizeText(const TextLayoutResult& layout,
   tex->height = h;
   tex->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   for (const auto& piece : layout.pieces) {
-    TTF_Font* font = FontCache::Get().Font(piece.bold, piece.pixelSize);
+    TTF_Font* font = FontCache::Get().Font(piece.face, piece.pixelSize);
     if (!font) continue;
     SDL_Surface* glyphs =
         TTF_RenderUTF8_Blended(font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});

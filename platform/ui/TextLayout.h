@@ -7,6 +7,7 @@
 #include "platform/DrawList2D.h"
 #include "platform/GameObject.h"  // DrawList2D.h needs it complete
 #include "platform/Math.h"
+#include "platform/ui/FontCache.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RichText.h"
@@ -18,6 +19,8 @@ class SpriteAsset;
 struct TextSettings {
   float fontSize = 36;  // canvas units
   bool bold = false;
+  // Drawn in the rounded display face (titles, numbers); <b> runs stay in it.
+  bool display = false;
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = true;
@@ -32,7 +35,7 @@ struct TextSettings {
 struct TextLayoutResult {
   struct Piece {
     std::string text;
-    bool bold = false;
+    FontFace face = FontFace::Regular;
     int pixelSize = 0;
     Color color{1, 1, 1, 1};
     float x = 0;

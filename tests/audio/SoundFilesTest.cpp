@@ -24,10 +24,10 @@ std::vector<fs::path> SoundFiles() {
   return files;
 }
 
-TEST(SoundFiles, TheGameHasItsSixEffects) {
+TEST(SoundFiles, TheGameHasItsSevenEffects) {
   std::set<std::string> names;
   for (const auto& f : SoundFiles()) names.insert(f.stem().string());
-  for (const char* effect : {"Spawn", "Win", "Boom", "Shake", "Coin", "OpenChest"})
+  for (const char* effect : {"Spawn", "Win", "Boom", "Shake", "Coin", "OpenChest", "Impact"})
     EXPECT_TRUE(names.count(effect)) << effect << ".wav is missing";
 }
 

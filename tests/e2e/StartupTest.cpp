@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--seed 99999999999999999999999", kSeedRange}, BadArgs{"--seed 010", kSeedRange},
         BadArgs{"--seed 0x8", kSeedRange}, BadArgs{"--seed 8.0", kSeedRange},
         BadArgs{"--frames 99999999999", "--frames takes a whole number from 0 to 2147483647"},
-        BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"}),
+        BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"},
+        BadArgs{"--window 540", "--window takes WIDTHxHEIGHT"},
+        BadArgs{"--window 540x", "--window's height takes a whole number from 64 to 8192"},
+        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The largest seed and a plain zero are seeds like any other.

@@ -397,8 +397,12 @@ class SkinOfferTest : public LevelManagerTest, public ::testing::WithParamInterf
 
 TEST_P(SkinOfferTest, OffersAVideoSkinBeforeTheTapToStartPanel) {
   const OfferCase& c = GetParam();
+  // The challenges these levels unlock were offered before, so none is offered in the skin's
+  // place.
   StartGame({{UserDataManager::CurrentLevelKey, c.level},
-             {UserDataManager::ChessProgressKey, c.progress}});
+             {UserDataManager::ChessProgressKey, c.progress},
+             {"challengeState1", 1},
+             {"challengeState2", 1}});
   if (c.everySkinUnlocked) MarketManager::Instance()->UnlockAll();
   Manager()->popupSkinUnlockedTemplate = PopupTemplate("TestSkin");
   std::vector<const BallType*> offered;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -130,6 +132,59 @@ TEST_F(PhysicsTest, PairsBeginAgainAfterParting) {
   EXPECT_EQ(log.Count("Floor", false), 2);
   EXPECT_EQ(floorLog.Count("Ball", false), 2);
 }
+
+enum class WhileResting { Nothing, SleepAndWake, FloorResized, BallResized, FloorSwitchedOffAndOn };
+
+struct RestingCase {
+  const char* name;
+  WhileResting change;
+  int begins;  // of the ball with the floor, in all
+};
+
+class RestingPair : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {};
+
+// A ball resting on a floor begins its contact once, through sleep and waking, and through a
+// side rebuilt in place (resized); a floor switched off and on again is a new contact.
+TEST_P(RestingPair, BeginsOnceUnlessASideGoesAway) {
+  engine::GameObject& floor = Box("Floor", {0, -0.1f, 0}, {10, 0.2f, 4});
+  engine::GameObject& ball = Ball("Ball", {0, 0.25f, 0}, 0.25f);
+  auto& log = ball.AddComponent<Recorder>();
+  Steps(20);
+  ASSERT_EQ(log.Count("Floor", false), 1);
+  switch (GetParam().change) {
+    case WhileResting::Nothing:
+      break;
+    case WhileResting::SleepAndWake:
+      Steps(150);
+      ASSERT_TRUE(Body(ball).IsSleeping());
+      Body(ball).WakeUp();
+      break;
+    case WhileResting::FloorResized:
+      floor.GetComponent<engine::BoxCollider>()->SetSize({12, 0.2f, 4});
+      break;
+    case WhileResting::BallResized:
+      ball.GetComponent<engine::SphereCollider>()->SetRadius(0.26f);
+      break;
+    case WhileResting::FloorSwitchedOffAndOn:
+      floor.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+      Steps(1);
+      floor.GetComponent<engine::BoxCollider>()->SetEnabled(true);
+      break;
+  }
+  Steps(200);
+  EXPECT_EQ(log.Count("Floor", false), GetParam().begins);
+  EXPECT_TRUE(Body(ball).IsSleeping());
+  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingPair,
+    ::testing::Values(RestingCase{"Nothing", WhileResting::Nothing, 1},
+                      RestingCase{"SleepAndWake", WhileResting::SleepAndWake, 1},
+                      RestingCase{"FloorResized", WhileResting::FloorResized, 1},
+                      RestingCase{"BallResized", WhileResting::BallResized, 1},
+                      RestingCase{"FloorSwitchedOffAndOn", WhileResting::FloorSwitchedOffAndOn, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -18,8 +18,11 @@ class SkinOfferTest : public RewardsWorld {
  protected:
   // The level built after the fifth win, when the offer is due.
   PopupSkinUnlocked* Offer(AdMode mode) {
-    StartGame(mode,
-              {{UserDataManager::CurrentLevelKey, 5}, {UserDataManager::ChessProgressKey, 1}});
+    // The first challenge, unlocked by now, was offered before: closing the skin offer leads
+    // straight to the tap-to-start panel.
+    StartGame(mode, {{UserDataManager::CurrentLevelKey, 5},
+                     {UserDataManager::ChessProgressKey, 1},
+                     {"challengeState1", 1}});
     // The level won was started by its tap.
     LevelManager::Instance()->tapToStartPanel->gameObject().SetActive(false);
     LevelManager::Instance()->CleanLevel();

@@ -85,7 +85,7 @@ TEST_F(PopupSettingsTest, ShowsItsTitleAndTheStoredSettingsOnItsToggles) {
   Open();
   auto* title = engine->FindByPath(kPanel + "Title")->GetComponent<engine::Label>();
   EXPECT_EQ(title->text(), "SETTINGS");
-  EXPECT_EQ(title->fontStyle(), engine::FontStyle::Bold);
+  EXPECT_EQ(title->fontStyle(), engine::FontStyle::Display);
   // Nothing stored: sound on (yellow), haptics off (grey).
   EXPECT_EQ(IconColour("Sound"), engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1));
   EXPECT_EQ(IconColour("Haptic"), engine::Color(0.5f, 0.5f, 0.5f, 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -140,6 +141,27 @@ TEST_F(TextTest, DejaVuIsFoundAndMeasures) {
   EXPECT_NEAR(l.preferredWidth(), 2 * bold40, 0.06f * bold40);
   EXPECT_NEAR(l.preferredHeight(), 80 * 1.16f, 8);  // one line of DejaVu at 80
   EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+TEST_F(TextTest, TheDisplayFaceIsItsOwnFaceAndFallsBackToBold) {
+  Label& l = MakeLabel("LEVEL 12", {800, 100});
+  l.SetFontStyle(FontStyle::Bold);
+  const float bold = l.preferredWidth();
+  l.SetFontStyle(FontStyle::Display);
+  const float display = l.preferredWidth();
+  EXPECT_GT(display, 100);
+  EXPECT_GT(std::abs(display - bold), 2) << "the display face measures like DejaVu Bold";
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+
+  // A machine without the display face still draws titles, in the bold face, and says why once.
+  FontCache::Get().SetFontFiles(FontCache::kRegularFile, FontCache::kBoldFile,
+                                "/nowhere/NoSuchRounded-Bold.ttf");
+  Label& fallback = MakeLabel("LEVEL 12", {800, 100});
+  fallback.SetFontStyle(FontStyle::Display);
+  EXPECT_NEAR(fallback.preferredWidth(), bold, 0.5f);
+  EXPECT_FALSE(fallback.Layout().fontsMissing);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "fonts-comfortaa"));
 }
 
 TEST_F(TextTest, AMissingFontIsAClearErrorNotACrash) {

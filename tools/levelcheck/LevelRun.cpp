@@ -33,6 +33,7 @@ PlayResult PlayLevel(const std::string& dataDir, int level, const PlaySetup& set
     player = std::make_unique<CarelessPlayer>(setup.seed);
   }
   player->SetSurvey(setup.survey);
+  player->SetChallenge(setup.challenge);
   e.LoadScene(kBootScene);
   while (player->BeforeFrame(e) && e.time() < kGameSeconds && !e.quitRequested())
     e.Frame(kFrameSeconds);

@@ -15,5 +15,9 @@ struct PlaySetup {
   uint64_t seed = 1;
   bool survey = false;
   int strategy = -1;
+  // A challenge to play (its index in the catalogue) instead of a level; -1: none.
+  int challenge = -1;
 };
+// With the setup's challenge set, `level` is the stored level the game starts on and the patient
+// player plays that challenge.
 PlayResult PlayLevel(const std::string& dataDir, int level, const PlaySetup& setup);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "challenges/ChallengeManager.h"
+#include "challenges/PopupFailedChallenge.h"
+#include "challenges/PopupWinChallenge.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/Ball.h"
 #include "levelplay/BallSpawner.h"
@@ -110,6 +113,7 @@ void CheckPlayer::StartAttempt(double now) {
 }
 
 bool CheckPlayer::Won() const {
+  if (challenge_ >= 0) return engine::Engine::Current().FindObjectOfType<PopupWinChallenge>();
   UserDataManager* user = UserDataManager::Instance();
   return user && startLevel_ >= 0 && user->CurrentLevel() > startLevel_;
 }
@@ -129,6 +133,33 @@ void CheckPlayer::MeasurePile() {
   if (largest > 0 && top > -1e8f) result_.slack = (result_.line - top) / largest;
 }
 
+bool CheckPlayer::TimedOut() const {
+  return challenge_ >= 0 && engine::Engine::Current().FindObjectOfType<PopupFailedChallenge>();
+}
+
+bool CheckPlayer::StartChallenge(engine::Engine& engine, double now) {
+  LevelManager* level = LevelManager::Instance();
+  if (stage_ == Stage::WaitForStart) {
+    ChallengeManager* manager = ChallengeManager::Instance();
+    TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
+    if (!manager || !panel || !panel->gameObject().activeInHierarchy()) return now <= kStartTimeout;
+    const auto& list = manager->ChallengeDetailList();
+    if (challenge_ >= static_cast<int>(list.size())) return false;
+    manager->SetCurrentChallenge(list[static_cast<size_t>(challenge_)]);
+    level->PlayChallenge();
+    stage_ = Stage::LeadIn;
+    return true;
+  }
+  if (level->waitPanel && level->waitPanel->activeInHierarchy()) return true;
+  if (level->lineChecker) result_.line = level->lineChecker->Position();
+  startTime_ = now;
+  StartAttempt(now);
+  attemptStart_ = now;  // the camera is already in place
+  stage_ = Stage::Playing;
+  (void)engine;
+  return true;
+}
+
 bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
   if (stage_ == Stage::Over) return false;
   if (releasePending_) {
@@ -138,6 +169,10 @@ bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
   }
   const double now = engine.time();
   LevelManager* level = LevelManager::Instance();
+  if (challenge_ >= 0 && stage_ != Stage::Playing) {
+    if (!StartChallenge(engine, now)) stage_ = Stage::Over;
+    return stage_ != Stage::Over;
+  }
   if (stage_ == Stage::WaitForStart) {
     TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
     engine::Vector2 at;
@@ -159,6 +194,9 @@ bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
   if (Won()) {
     result_.won = true;
     MeasurePile();
+  } else if (TimedOut()) {
+    result_.won = false;
+    MeasurePile();
   } else if (now >= attemptStart_ && !Play(engine, now)) {
     result_.won = false;
     MeasurePile();
@@ -166,6 +204,7 @@ bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
     return true;
   }
   result_.seconds = now - startTime_;
+  if (level) result_.secondsLeft = level->score;
   stage_ = Stage::Over;
   return false;
 }

@@ -18,7 +18,10 @@ struct PlayResult {
   // Line height minus the top of the pile when the level was won, in diameters of the level's
   // largest ball kind; meaningful only when won.
   float slack = 0;
-  double seconds = 0;  // game time from the tap on the start panel to the end
+  double seconds = 0;  // game time from the tap on the start panel (a challenge: the start of
+                       // its countdown) to the end
+  // A challenge's countdown when it ended, in the whole seconds its HUD showed.
+  int secondsLeft = 0;
   // The top of the pile (highest ball top, world y) when the game ended, and the line's height.
   float top = 0;
   float line = 0;
@@ -33,6 +36,10 @@ class CheckPlayer {
   // A survey game takes the line away (no pile ever wins) and ends once its pile rests: it
   // measures where a way of playing leaves the pile, which is what the line is set from.
   void SetSurvey(bool survey) { survey_ = survey; }
+  // Plays this challenge (its index in the catalogue) instead of the level the save picks: it
+  // starts it once the level is built, waits out the lead-in and wins when the challenge won
+  // popup opens, or loses when the time runs out.
+  void SetChallenge(int index) { challenge_ = index; }
   // False once the game is over; the result is then final.
   bool BeforeFrame(engine::Engine& engine);
   const PlayResult& result() const { return result_; }
@@ -53,13 +60,18 @@ class CheckPlayer {
   PlayResult result_;
   double attemptStart_ = 0;
   bool survey_ = false;
+  int challenge_ = -1;
 
  private:
   bool Tap(const engine::Vector2& at);
   void MeasurePile();
   bool Won() const;
 
-  enum class Stage { WaitForStart, Playing, Over } stage_ = Stage::WaitForStart;
+  // Starts the challenge, then waits for its countdown; true while the game goes on.
+  bool StartChallenge(engine::Engine& engine, double now);
+  bool TimedOut() const;
+
+  enum class Stage { WaitForStart, LeadIn, Playing, Over } stage_ = Stage::WaitForStart;
   int startLevel_ = -1;
   double startTime_ = 0;
   bool releasePending_ = false;

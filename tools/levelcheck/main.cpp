@@ -8,6 +8,8 @@
 //    difficulty.
 // It prints the table and fails when a level breaks the difficulty curve. A level that breaks
 // it is a content fault: the level needs mending, not this check.
+// Then the patient player plays every challenge of the catalogue against its clock: it has to
+// win each with a fifth of the time to spare, since players are slower than it is.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "challenges/ChallengeManager.h"
 #include "game/GameStart.h"
 #include "levelplay/LevelTable.h"
 #include "levelplay/SpawnLevelTable.h"
@@ -43,6 +46,20 @@ struct Options {
   uint64_t seed = 1;
   bool survey = false;
   int strategy = -1;
+  int challenge = -1;
+  bool challenges = true;
+};
+
+// A challenge's patient game may use at most this share of its time.
+constexpr double kChallengeShare = 0.8;
+
+struct ChallengeStats {
+  int index = 0;  // in the catalogue
+  int id = 0;
+  int levelToUnlock = 0;
+  float limit = 0;
+  bool played = false;
+  PlayResult result;
 };
 
 // Level numbers from "1,4-6,10": 1-based, in play order.
@@ -79,9 +96,10 @@ int PlayOne(const Options& o) {
     setup.seed = o.seed;
     setup.survey = o.survey;
     setup.strategy = o.strategy;
+    setup.challenge = o.challenge;
     const PlayResult r = PlayLevel(o.dataDir, o.play, setup);
-    std::printf("result %d %d %.4f %.2f %.4f %.4f\n", r.won ? 1 : 0, r.attempts, r.slack, r.seconds,
-                r.top, r.line);
+    std::printf("result %d %d %.4f %.2f %.4f %.4f %d\n", r.won ? 1 : 0, r.attempts, r.slack,
+                r.seconds, r.top, r.line, r.secondsLeft);
     return 0;
   } catch (const std::exception& e) {
     std::printf("levelcheck: level %d: %s\n", o.play + 1, e.what());
@@ -93,8 +111,8 @@ bool ParseResult(const std::string& output, PlayResult& r) {
   const size_t at = output.rfind("result ");
   if (at == std::string::npos) return false;
   int won = 0;
-  if (std::sscanf(output.c_str() + at, "result %d %d %f %lf", &won, &r.attempts, &r.slack,
-                  &r.seconds) != 4)
+  if (std::sscanf(output.c_str() + at, "result %d %d %f %lf %f %f %d", &won, &r.attempts, &r.slack,
+                  &r.seconds, &r.top, &r.line, &r.secondsLeft) != 7)
     return false;
   r.won = won != 0;
   return true;
@@ -115,12 +133,15 @@ int main(int argc, char** argv) {
   app.add_option("--seed", o.seed, "seed of that game")->group("");
   app.add_flag("--survey", o.survey, "without the line, print where the pile ends")->group("");
   app.add_option("--strategy", o.strategy, "the patient player's strategy (0-2)")->group("");
+  app.add_option("--challenge", o.challenge, "play this challenge (catalogue index)")->group("");
+  app.add_flag("!--no-challenges", o.challenges, "leave the challenges out");
   CLI11_PARSE(app, argc, argv);
 
   engine::Log::SetEcho(false);
   if (o.play >= 0) return PlayOne(o);
 
   std::vector<LevelStats> levels;
+  std::vector<ChallengeStats> challenges;
   try {
     engine::EngineOptions options;
     options.dataDir = o.dataDir;
@@ -137,6 +158,18 @@ int main(int argc, char** argv) {
         s.name = table->LevelTables[static_cast<size_t>(i)].path();
         s.pod = t && t->pod ? t->pod.name() : "?";
         levels.push_back(s);
+      }
+    }
+    e.LoadScene("Managers");
+    ChallengeManager* manager = ChallengeManager::Instance();
+    if (o.challenges && manager) {
+      for (const ChallengeDetail* c : manager->ChallengeDetailList()) {
+        ChallengeStats s;
+        s.index = static_cast<int>(challenges.size());
+        s.id = c->id;
+        s.levelToUnlock = c->levelToUnlock;
+        s.limit = c->time;
+        challenges.push_back(s);
       }
     }
   } catch (const std::exception& e) {
@@ -163,6 +196,12 @@ int main(int argc, char** argv) {
     commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player", "patient"});
     what.emplace_back(l - 1, false);
   }
+  // Challenges are played on the save of a player who has just unlocked them.
+  for (const ChallengeStats& c : challenges) {
+    commands.push_back({self, o.dataDir, "--play", std::to_string(c.levelToUnlock - 1), "--player",
+                        "patient", "--challenge", std::to_string(c.index)});
+    what.emplace_back(-1 - c.index, false);
+  }
   for (unsigned seed = 1; seed <= o.seeds; ++seed) {
     for (int l : chosen) {
       commands.push_back({self, o.dataDir, "--play", std::to_string(l - 1), "--player", "careless",
@@ -183,6 +222,16 @@ int main(int argc, char** argv) {
   const unsigned jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
   int broken = 0;
   const bool started = RunJobs(commands, jobs, [&](size_t i, int status, const std::string& out) {
+    if (what[i].first < 0) {
+      ChallengeStats& c = challenges[static_cast<size_t>(-1 - what[i].first)];
+      if (status != 0 || !ParseResult(out, c.result)) {
+        ++broken;
+        std::fprintf(stderr, "levelcheck: challenge %d: status %d\n%s", c.id, status, out.c_str());
+        return;
+      }
+      c.played = true;
+      return;
+    }
     LevelStats& s = levels[static_cast<size_t>(what[i].first)];
     PlayResult r;
     if (status != 0 || !ParseResult(out, r)) {
@@ -230,7 +279,29 @@ int main(int argc, char** argv) {
       if (f.rfind("level " + std::to_string(s.level) + " ", 0) == 0) faulty.insert(s.level);
     }
   }
-  const int failed = static_cast<int>(faulty.size()) + (broken > 0 ? 1 : 0);
-  std::printf("%d passed, %d failed\n", static_cast<int>(measured.size() - faulty.size()), failed);
-  return faults.empty() && broken == 0 ? 0 : 1;
+  // The challenges: the patient player's time against each limit.
+  int challengeFaults = 0;
+  if (!challenges.empty()) {
+    std::printf("\nchallenge  unlocks  limit  patient  shown left  result\n");
+    for (const ChallengeStats& c : challenges) {
+      const bool inTime = c.played && c.result.won && c.result.seconds <= c.limit * kChallengeShare;
+      std::printf(
+          "%9d  %7d  %5.0f  %7.1f  %10d  %s\n", c.id, c.levelToUnlock, c.limit, c.result.seconds,
+          c.result.secondsLeft,
+          !c.played ? "not played" : (inTime ? "ok" : (c.result.won ? "too slow" : "lost")));
+      if (c.played && !inTime) {
+        ++challengeFaults;
+        std::printf(
+            "FAULT challenge %d: the patient player %s in %.1f s; the limit is %.0f s and "
+            "it may take at most %.0f s\n",
+            c.id, c.result.won ? "won" : "did not win", c.result.seconds, c.limit,
+            c.limit * kChallengeShare);
+      }
+    }
+  }
+  const int passed = static_cast<int>(measured.size() - faulty.size()) +
+                     static_cast<int>(challenges.size()) - challengeFaults;
+  const int failed = static_cast<int>(faulty.size()) + challengeFaults + (broken > 0 ? 1 : 0);
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return faults.empty() && challengeFaults == 0 && broken == 0 ? 0 : 1;
 }

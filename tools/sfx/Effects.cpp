@@ -59,9 +59,9 @@ Buffer Note(double frequency, double seconds, double tau, double vibrato) {
 }  // namespace
 
 const std::vector<Effect>& Effects() {
-  static const std::vector<Effect> effects{{"Spawn", Spawn}, {"Win", Win},
-                                           {"Boom", Boom},   {"Shake", Shake},
-                                           {"Coin", Coin},   {"OpenChest", OpenChest}};
+  static const std::vector<Effect> effects{
+      {"Spawn", Spawn},         {"Win", Win},      {"Boom", Boom}, {"Shake", Shake}, {"Coin", Coin},
+      {"OpenChest", OpenChest}, {"Impact", Impact}};
   return effects;
 }
 
@@ -206,6 +206,27 @@ Buffer OpenChest() {
       b[i] += 0.03 * shimmer.Next(noise.Next()) * Envelope(TimeOf(i), 0.42, 0.05, 0.2);
   }
   Finish(b, -1.0, 0.002, 0.05);
+  return b;
+}
+
+Buffer Impact() {
+  Buffer b = Silence(0.09);
+  Oscillator knock, body;
+  Noise noise(71);
+  Biquad tick = Biquad::BandPass(3200.0, 1.4);
+  Biquad thud = Biquad::LowPass(900.0, 0.7);
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = TimeOf(i);
+    // A plastic ball on a hard shell: a bright tick on top, a short hollow knock that drops a
+    // little in pitch, and a soft low body under it, all gone within a few tens of milliseconds.
+    b[i] = 0.55 * tick.Next(noise.Next()) * Envelope(t, 0, 0.0003, 0.0025) +
+           0.7 * knock.Next(Sweep(t, 1250.0, 950.0, 0.02)) * Envelope(t, 0, 0.0005, 0.011) +
+           0.45 * body.Next(Sweep(t, 330.0, 240.0, 0.03)) * Envelope(t, 0, 0.001, 0.018) +
+           0.2 * thud.Next(noise.Next()) * Envelope(t, 0, 0.0005, 0.006);
+  }
+  // Normalised like the others; its audio source plays it softer, as it plays many times a
+  // minute.
+  Finish(b, -1.0, 0.0005, 0.02);
   return b;
 }
 

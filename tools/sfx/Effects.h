@@ -11,7 +11,7 @@ struct Effect {
   Buffer (*render)();
 };
 
-// The game's six sound effects, each rendered the same way on every run.
+// The game's sound effects, each rendered the same way on every run.
 const std::vector<Effect>& Effects();
 
 Buffer Spawn();      // a ball dropping into the pod: a soft, pitched-down plop
@@ -20,5 +20,6 @@ Buffer Boom();       // the boom's blast: a dropping thump under a low noise bur
 Buffer Shake();      // the pod shaking: rapid rattling clicks
 Buffer Coin();       // coins collected: a two-note bell chime
 Buffer OpenChest();  // a chest opening: a creak and whoosh, then a sparkle
+Buffer Impact();     // a ball landing: a soft, short click, played louder for harder landings
 
 }  // namespace sfx

@@ -1,0 +1,149 @@
+#pragma once
+// A fresh first level with its pod filled with balls, and the frames timed in fixed windows
+// while the balls drop, settle and rest: what GameBench (headless) and FrameBench (in a window)
+// share. The level is started as a player starts it, then COUNT balls of the smallest kind are
+// taken from the pool into play above the pod, ten a frame, as the spawner does.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "BenchStats.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/PoolableObject.h"
+#include "game/GameStart.h"
+#include "levelplay/Events.h"
+#include "levelplay/LevelCreator.h"
+#include "levelplay/Pod.h"
+#include "platform/AssetDatabase.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace bench {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// Frames counted from the one in which the first ball is let go.
+struct Window {
+  const char* name;
+  int first;
+  int end;  // one past the last frame
+};
+inline constexpr Window kWindows[] = {
+    {"drop", 0, 60}, {"settling", 60, 180}, {"settled", 600, 660}};
+inline constexpr int kWindowCount = 3;
+
+struct WindowResult {
+  double medianUs = 0;
+  double p95Us = 0;
+  int inPlay = 0;
+  int awake = 0;
+};
+
+struct FilledPod {
+  std::vector<engine::Ref<ZintGames::PoolableObject>> balls;
+  std::vector<engine::Ref<engine::Rigidbody>> bodies;
+
+  int InPlay() const {
+    int n = 0;
+    for (const auto& b : balls) n += b && b->gameObject().activeInHierarchy();
+    return n;
+  }
+  int Awake() const {
+    int n = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (balls[i] && balls[i]->gameObject().activeInHierarchy() && bodies[i] &&
+          !bodies[i]->IsSleeping())
+        ++n;
+    }
+    return n;
+  }
+};
+
+// Boots the game on an engine whose backends are installed, starts the first level and fills
+// its pool with `count` balls.
+inline void StartFirstLevel(engine::Engine& e, int count) {
+  e.LoadScene(kBootScene);
+  for (int i = 0; i < 30; ++i) e.Frame(kFrame);
+  Events::OnTapToStartAction();
+  for (int i = 0; i < 60; ++i) e.Frame(kFrame);
+  LevelTable::BallItem balls;
+  balls.ball = engine::TemplateRef(e.assets().GetTemplate("balls/Ball0"));
+  balls.amount = count;
+  LevelCreator::FillBallPool({balls});
+}
+
+// Lets `count` balls go into the started level and times every frame of the windows.
+inline std::vector<WindowResult> DropAndTime(engine::Engine& e, int count) {
+  auto* pooler = ZintGames::ObjectPooler::Instance();
+  Pod* pod = LevelCreator::Instance() ? LevelCreator::Instance()->CurrentPod() : nullptr;
+  if (!pooler || !pod || !pod->spawnPoint) {
+    std::fprintf(stderr, "the first level has no pod to fill\n");
+    std::exit(1);
+  }
+  FilledPod filled;
+  std::vector<WindowResult> results(kWindowCount);
+  const engine::Vector3 top = pod->spawnPoint->position();
+  int released = 0;
+  std::vector<double> frames;
+  for (int frame = 0; frame < kWindows[kWindowCount - 1].end; ++frame) {
+    for (int i = 0; i < 10 && released < count; ++i, ++released) {
+      ZintGames::PoolableObject* ball = pooler->GetPooledObject("Ball", "Ball0");
+      if (!ball) break;
+      const engine::Vector3 jitter(engine::Random::Range(-1.0f, 1.0f),
+                                   0.3f * static_cast<float>(released % 40), 0);
+      ball->transform().SetPosition(top + jitter);
+      ball->Activate();
+      filled.balls.emplace_back(ball);
+      filled.bodies.emplace_back(ball->GetComponentInChildren<engine::Rigidbody>());
+    }
+    const double start = NowSeconds();
+    e.Frame(kFrame);
+    const double us = (NowSeconds() - start) * 1e6;
+    for (int w = 0; w < kWindowCount; ++w) {
+      const Window& window = kWindows[w];
+      if (frame < window.first || frame >= window.end) continue;
+      frames.push_back(us);
+      if (frame + 1 == window.end) {
+        results[w] = {Median(frames), Percentile(frames, 0.95), filled.InPlay(), filled.Awake()};
+        frames.clear();
+      }
+    }
+  }
+  return results;
+}
+
+// Per ball count, per window, the medians over the repetitions; then the same as figure lines
+// ("figure PREFIX.COUNT.WINDOW.median_us VALUE") for scripts/bench.
+inline void PrintWindows(const char* prefix, const std::vector<int>& counts,
+                         const std::vector<std::vector<std::vector<WindowResult>>>& all) {
+  std::printf("%6s %-9s %10s %10s %8s %6s\n", "balls", "window", "median us", "p95 us", "in play",
+              "awake");
+  auto field = [](const std::vector<WindowResult>& v, auto member) {
+    std::vector<double> x;
+    for (const WindowResult& r : v) x.push_back(static_cast<double>(r.*member));
+    return Median(x);
+  };
+  for (size_t c = 0; c < counts.size(); ++c) {
+    for (int w = 0; w < kWindowCount; ++w) {
+      const auto& v = all[c][static_cast<size_t>(w)];
+      std::printf("%6d %-9s %10.1f %10.1f %8.0f %6.0f\n", counts[c], kWindows[w].name,
+                  field(v, &WindowResult::medianUs), field(v, &WindowResult::p95Us),
+                  field(v, &WindowResult::inPlay), field(v, &WindowResult::awake));
+    }
+  }
+  for (size_t c = 0; c < counts.size(); ++c) {
+    for (int w = 0; w < kWindowCount; ++w) {
+      const auto& v = all[c][static_cast<size_t>(w)];
+      std::printf("figure %s.%d.%s.median_us %.1f\n", prefix, counts[c], kWindows[w].name,
+                  field(v, &WindowResult::medianUs));
+      std::printf("figure %s.%d.%s.p95_us %.1f\n", prefix, counts[c], kWindows[w].name,
+                  field(v, &WindowResult::p95Us));
+    }
+  }
+}
+
+}  // namespace bench

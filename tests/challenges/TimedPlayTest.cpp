@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "levelplay/Ball.h"
+#include "levelplay/ShakeButton.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/challenges/ChallengeWorld.h"
+
+namespace challenges_test {
+namespace {
+
+using engine::AdMode;
+
+// The cup challenge: 30 seconds, unlocked from level 3.
+class TimedPlayTest : public ChallengeWorld {
+ protected:
+  void StartCup(AdMode mode = AdMode::FailLoad, Prefs prefs = {}) {
+    prefs.emplace_back(UserDataManager::CurrentLevelKey, 2);
+    StartGame(mode, prefs);
+    PlayFromList(1);
+  }
+  // Runs until the time is up and the failed popup has popped up in full.
+  bool TimeOut(float seconds = 36) {
+    if (!RunUntil([this] { return Open<PopupFailedChallenge>() != nullptr; }, seconds))
+      return false;
+    RunFor(0.5f);
+    return true;
+  }
+  void TapFailed(const char* button) {
+    Tap(*engine::GameObject::Find(std::string("Canvas/PopupLayer/PopupFailedChallenge/Panel/") +
+                                  button));
+  }
+};
+
+TEST_F(TimedPlayTest, CountsThreeTwoOneStartThenRunsTheCountdownToTheFailedPopup) {
+  StartCup();
+  EXPECT_TRUE(Level().IsChallenge());
+  EXPECT_EQ(Open<PopupChallenge>(), nullptr) << "the list closes";
+  EXPECT_EQ(Stored(StateKey(1)), 3) << "an attempt counts as failed from its start";
+  EXPECT_TRUE(Level().timerPanel->activeSelf());
+  EXPECT_EQ(TimeText(), "30");
+  EXPECT_GT(Remaining(), 0) << "the challenge's own level is built and playable";
+  const char* expected[] = {"3", "2", "1", "START"};
+  for (const char* shown : expected) {
+    RunFor(0.5f);
+    EXPECT_EQ(WaitText(), shown);
+    EXPECT_TRUE(Level().waitPanel->activeSelf());
+    RunFor(shown == expected[3] ? 0.4f : 0.5f);
+  }
+  EXPECT_FALSE(CountdownRunning());
+  EXPECT_TRUE(Level().waitPanel->activeSelf());
+  RunFor(0.2f);
+  EXPECT_FALSE(Level().waitPanel->activeSelf()) << "the lead-in ends 4 seconds in";
+  EXPECT_TRUE(CountdownRunning());
+  EXPECT_EQ(TimeText(), "30");
+  EXPECT_EQ(Level().score, 30);
+
+  RunFor(20);
+  EXPECT_EQ(TimeText(), "10");
+  EXPECT_EQ(Open<PopupFailedChallenge>(), nullptr);
+  ASSERT_TRUE(RunUntil([this] { return Open<PopupFailedChallenge>() != nullptr; }, 11));
+  EXPECT_EQ(TimeText(), "0");
+  EXPECT_EQ(Level().score, 0);
+  EXPECT_TRUE(Level().IsTimeout());
+  const auto failed = EventsNamed("failed_challenge");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].parameters.at("id"), engine::EventValue(1));
+  EXPECT_EQ(Stored(StateKey(1)), 3);
+  EXPECT_EQ(Stored(ScoreKey(1)), 0) << "only a win stores a best time";
+}
+
+TEST_F(TimedPlayTest, ARetryAfterAVideoStartsAFullCountdownOnTheSameLevelWithTheBallsBack) {
+  StartCup(AdMode::Watch);
+  ASSERT_TRUE(LeadInOver());
+  const LevelTable* level = LevelCreator::Instance()->Level();
+  BallSpawner* spawner = engine->FindObjectsOfType<BallSpawner>().front();
+  Tap(spawner->gameObject());
+  RunFor(0.5f);
+  Tap(spawner->gameObject());
+  ASSERT_TRUE(TimeOut());
+  EXPECT_EQ(Remaining(), 5);
+  ASSERT_TRUE(WaitForVideo());
+
+  TapFailed("Retry");
+  WatchVideo();
+  EXPECT_EQ(Open<PopupFailedChallenge>(), nullptr);
+  EXPECT_TRUE(Level().IsChallenge());
+  EXPECT_FALSE(Level().waitPanel->activeSelf()) << "no lead-in";
+  EXPECT_FALSE(Level().IsTimeout());
+  EXPECT_TRUE(CountdownRunning());
+  EXPECT_EQ(TimeText(), "30");
+  EXPECT_EQ(Remaining(), 7) << "every count is full again";
+  EXPECT_FALSE(Level().CheckHasActiveBall());
+  EXPECT_EQ(LevelCreator::Instance()->Level(), level) << "the level is not rebuilt";
+  EXPECT_EQ(Stored(StateKey(1)), 3);
+  EXPECT_TRUE(EventsNamed("video_ads_watch").empty()) << "this retry reports no placement";
+
+  ASSERT_TRUE(TimeOut());
+  EXPECT_EQ(EventsNamed("failed_challenge").size(), 2u) << "each opening reports it";
+}
+
+TEST_F(TimedPlayTest, ARetryWithoutAVideoLeavesTheFailedPopup) {
+  StartCup(AdMode::FailLoad);
+  ASSERT_TRUE(TimeOut());
+  TapFailed("Retry");
+  RunFor(1);
+  EXPECT_NE(Open<PopupFailedChallenge>(), nullptr);
+  EXPECT_FALSE(CountdownRunning());
+}
+
+TEST_F(TimedPlayTest, GivingUpReturnsToTheNormalLevelWithoutTheTimer) {
+  StartCup();
+  ASSERT_TRUE(TimeOut());
+  TapFailed("GiveUp");
+  EXPECT_EQ(Open<PopupFailedChallenge>(), nullptr);
+  EXPECT_FALSE(Level().IsChallenge());
+  EXPECT_FALSE(Level().timerPanel->activeSelf());
+  EXPECT_EQ(LevelCreator::Instance()->Level(), LevelCreator::Instance()->LevelTableFor(2));
+  EXPECT_TRUE(TapToStartShown());
+  EXPECT_EQ(Stored(StateKey(1)), 3);
+}
+
+TEST_F(TimedPlayTest, APassedChallengeStaysPassedWhenItsTimeRunsOut) {
+  StartCup(AdMode::FailLoad, {{"challengeState1", 2}, {"challengeScore1", 12}});
+  ASSERT_TRUE(TimeOut());
+  EXPECT_EQ(Stored(StateKey(1)), 2);
+  EXPECT_EQ(Stored(ScoreKey(1)), 12);
+}
+
+// A ball that falls out during the win check aborts it; the countdown that the check paused
+// runs on with the check, so the attempt can still time out.
+TEST_F(TimedPlayTest, AWinCheckAbortedByAFallingBallLetsTheCountdownRunOn) {
+  StartCup();
+  ASSERT_TRUE(LeadInOver());
+  DropAll();
+  ASSERT_TRUE(RunUntil([this] { return engine->FindObjectOfType<PopupWinCheck>() != nullptr; }, 8));
+  EXPECT_FALSE(CountdownRunning()) << "the check pauses the clock";
+  const int paused = Level().score;
+  RunFor(0.3f);
+  EXPECT_EQ(Level().score, paused);
+
+  Ball* ball = nullptr;
+  for (const auto& b : Level().ActiveBallList()) {
+    if (b && b->gameObject().activeSelf()) ball = b.Get();
+  }
+  ASSERT_NE(ball, nullptr);
+  ball->physicsBody()->MovePosition({6, -0.4f, ball->GetPosition().z});  // just above the floor
+  ASSERT_TRUE(RunUntil([this] { return engine->FindObjectOfType<PopupWinCheck>() == nullptr; }, 3));
+  EXPECT_TRUE(CountdownRunning());
+  RunFor(2.1f);
+  EXPECT_LT(Level().score, paused);
+  ASSERT_TRUE(TimeOut()) << "with a count left to drop, the time runs out";
+}
+
+TEST_F(TimedPlayTest, TheCountdownStandsStillWhileAVideoPaysForAShake) {
+  StartCup(AdMode::Watch, {{"ShakeButtonFree", 1}});
+  ASSERT_TRUE(LeadInOver());
+  ASSERT_TRUE(WaitForVideo());
+  RunFor(1.5f);
+  const int before = Level().score;
+  Tap(engine->FindObjectOfType<ShakeButton>()->gameObject());
+  Step(2);
+  ASSERT_TRUE(Network().showing());
+  const double start = engine->time();
+  WatchVideo(30);
+  const double watched = engine->time() - start;
+  EXPECT_GT(watched, 3) << "the video took its time";
+  EXPECT_TRUE(CountdownRunning());
+  EXPECT_GE(Level().score, before - 1) << "no more than the frames around the video";
+}
+
+TEST_F(TimedPlayTest, NoNewlyUnlockedChallengeOffersNothing) {
+  StartGame(AdMode::FailLoad);
+  EXPECT_FALSE(Level().OpenPlayChallengePopup());
+  EXPECT_TRUE(OpenPopups().empty());
+}
+
+}  // namespace
+}  // namespace challenges_test
