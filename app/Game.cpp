@@ -16,6 +16,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "game/GameStart.h"
+#include "platform/BrowserHost.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -51,14 +52,14 @@ std::string DefaultDataDir() {
   return POD_DATA_DIR;
 }
 
-constexpr const char* kIconFile = "icons/poddrop.svg";
-constexpr int kIconPixels = 128;
-
 // The window, its renderer and the frame pacing; absent in a headless run.
 struct Window {
   std::unique_ptr<engine::Display> display;
   engine::Renderer* renderer = nullptr;  // owned by the engine's render context
 };
+
+constexpr const char* kIconFile = "icons/poddrop.svg";
+constexpr int kIconPixels = 128;
 
 // The game's icon in the title bar and the task switcher; a game without it still plays.
 void SetWindowIcon(const engine::Engine& e, engine::Display& display) {
@@ -99,8 +100,6 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
   return true;
 }
 
-// Runs frames until the game quits or the frame budget is spent. A run with a frame count
-// steps 1/60 s of game time per frame as fast as it can; otherwise frames follow the clock.
 // A script's failure, reported with its line; the run stops with status 2.
 struct ScriptFailure {
   std::string message;
@@ -109,105 +108,88 @@ struct ScriptFailure {
 // The bot gives up on a run that goes on this long per level (it restarts stuck tries itself).
 constexpr double kBotSecondsPerLevel = 300;
 
-void RunFrames(engine::Engine& e, const CommandLine& cl, Window& w, ScriptRunner* script,
-               Autoplay* bot) {
+// One run of the game, from its first frame to its end, kept in one place so that a browser's
+// animation frames can drive it one frame at a time.
+struct GameRun {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const bool driven = script || bot;
-  for (int frame = 0; !e.quitRequested(); ++frame) {
-    if (cl.frames >= 0 && frame >= cl.frames) break;
+
+  CommandLine cl;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<ScriptRunner> script;
+  std::unique_ptr<Autoplay> bot;
+  Window window;
+  int status = 0;
+  int frame = 0;
+  Clock::time_point last = Clock::now();
+
+  // Runs one frame; false when the run is over. A run with a frame count steps 1/60 s of game
+  // time per frame as fast as it can; otherwise frames follow the clock.
+  bool Step() {
+    try {
+      return Frame();
+    } catch (const ScriptFailure& f) {
+      std::fprintf(stderr, "poddrop: %s\n", f.message.c_str());
+      status = 2;
+    } catch (const engine::DataError& e) {
+      std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
+      status = 1;
+      failedOnData = true;
+    }
+    return false;
+  }
+
+  // The end of the run: the screenshot, the quit hooks and the state dump.
+  int Finish() {
+    if (!failedOnData) {
+      try {
+        Wrap();
+      } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
+        status = 1;
+      }
+    }
+    engine.reset();
+    window.display.reset();
+    return status;
+  }
+
+ private:
+  bool failedOnData = false;
+
+  bool Frame() {
+    engine::Engine& e = *engine;
+    if (e.quitRequested()) return false;
+    if (cl.frames >= 0 && frame >= cl.frames) return false;
+    ++frame;
     if (script && script->BeforeFrame(e) == ScriptRunner::Status::Failed)
       throw ScriptFailure{script->error()};
     if (bot) {
       bot->BeforeFrame(e);
       if (e.time() > kBotSecondsPerLevel * cl.autoplay) {
         std::printf("autoplay: gave up after %.0f s of game time\n", e.time());
-        break;
+        return false;
       }
     }
-    if (e.quitRequested()) break;
+    if (e.quitRequested()) return false;
+    const bool driven = script || bot;
     float dt = kFrameSeconds;
     const auto now = Clock::now();
-    if (cl.frames < 0 && w.display && !driven) {
+    if (cl.frames < 0 && window.display && !driven) {
       dt = std::chrono::duration<float>(now - last).count();
       if (dt <= 0) dt = kFrameSeconds;
     }
     last = now;
     e.Frame(dt);
-    if (w.display && cl.frames < 0 && e.targetFrameRate > 0) {
+    if (window.display && cl.frames < 0 && e.targetFrameRate > 0 && !engine::FramesPacedByHost()) {
       // Vsync normally paces the loop; this keeps it at the target when the driver does not.
       const auto budget = std::chrono::duration<double>(1.0 / e.targetFrameRate);
       const auto spent = Clock::now() - now;
       if (spent < budget * 0.9) std::this_thread::sleep_for(budget * 0.9 - spent);
     }
-  }
-}
-
-}  // namespace
-
-int RunGame(const CommandLine& cl) {
-  engine::EngineOptions options;
-  options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-  options.headless = cl.headless;
-  options.editor = cl.editor;
-  options.seed = cl.seedGiven ? cl.seed : static_cast<uint64_t>(std::random_device{}());
-  const std::string saveDir = cl.saveDir.empty() ? DefaultSaveDir() : cl.saveDir;
-  options.savePath = (fs::path(saveDir) / kSaveFile).string();
-
-  if (!fs::is_directory(options.dataDir)) {
-    std::fprintf(stderr, "poddrop: the data folder %s does not exist\n", options.dataDir.c_str());
-    return 2;
+    return true;
   }
 
-  std::unique_ptr<engine::Engine> engine;
-  try {
-    engine = std::make_unique<engine::Engine>(options);
-  } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "poddrop: %s\n", e.what());
-    return 1;
-  }
-
-  std::unique_ptr<ScriptRunner> script;
-  if (!cl.script.empty()) {
-    std::string error;
-    const auto text = ReadTextFile(cl.script, &error);
-    if (!text) {
-      std::fprintf(stderr, "poddrop: %s\n", error.c_str());
-      return 2;
-    }
-    ScriptParse parsed = ParseScript(*text, cl.script);
-    if (!parsed.error.empty()) {
-      std::fprintf(stderr, "poddrop: %s\n", parsed.error.c_str());
-      return 2;
-    }
-    script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
-  }
-
-  std::unique_ptr<Autoplay> bot;
-  if (cl.autoplay > 0) {
-    bot = std::make_unique<Autoplay>(cl.autoplay,
-                                     Autoplay::Choices{.watchAds = cl.ads == "watch",
-                                                       .acceptOffers = cl.acceptOffers,
-                                                       .playChallenges = cl.playChallenges});
-  }
-
-  Window window;
-  int status = 0;
-  try {
-    PrepareGame(*engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
-    engine->CheckData();
-    if (!cl.headless && !OpenWindow(*engine, cl, window)) return 1;
-    InstallBackends(*engine, window.display.get());
-    if (script) script->SetRenderer(window.renderer);
-    // The level is chosen through the save, as a player's progress would; it is stored.
-    if (cl.level > 0) engine->store().SetInt("CurrentLevel", cl.level - 1);
-    engine->LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
-    try {
-      RunFrames(*engine, cl, window, script.get(), bot.get());
-    } catch (const ScriptFailure& f) {
-      std::fprintf(stderr, "poddrop: %s\n", f.message.c_str());
-      status = 2;
-    }
+  void Wrap() {
     if (!cl.screenshot.empty() && window.renderer) {
       std::string error;
       if (!window.renderer->SaveScreenshot(cl.screenshot, &error)) {
@@ -225,11 +207,71 @@ int RunGame(const CommandLine& cl) {
         status = 1;
       }
     }
+  }
+};
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+  auto run = std::make_shared<GameRun>();
+  run->cl = cl;
+  engine::EngineOptions options;
+  options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+  options.headless = cl.headless;
+  options.editor = cl.editor;
+  options.seed = cl.seedGiven ? cl.seed : static_cast<uint64_t>(std::random_device{}());
+  const std::string saveDir = cl.saveDir.empty() ? DefaultSaveDir() : cl.saveDir;
+  options.savePath = (fs::path(saveDir) / kSaveFile).string();
+
+  if (!fs::is_directory(options.dataDir)) {
+    std::fprintf(stderr, "poddrop: the data folder %s does not exist\n", options.dataDir.c_str());
+    return 2;
+  }
+
+  try {
+    run->engine = std::make_unique<engine::Engine>(options);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "poddrop: %s\n", e.what());
+    return 1;
+  }
+  engine::Engine& engine = *run->engine;
+
+  if (!cl.script.empty()) {
+    std::string error;
+    const auto text = ReadTextFile(cl.script, &error);
+    if (!text) {
+      std::fprintf(stderr, "poddrop: %s\n", error.c_str());
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(*text, cl.script);
+    if (!parsed.error.empty()) {
+      std::fprintf(stderr, "poddrop: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    run->script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
+  }
+
+  if (cl.autoplay > 0) {
+    run->bot = std::make_unique<Autoplay>(cl.autoplay,
+                                          Autoplay::Choices{.watchAds = cl.ads == "watch",
+                                                            .acceptOffers = cl.acceptOffers,
+                                                            .playChallenges = cl.playChallenges});
+  }
+
+  try {
+    PrepareGame(engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
+    engine.CheckData();
+    if (!cl.headless && !OpenWindow(engine, cl, run->window)) return 1;
+    InstallBackends(engine, run->window.display.get());
+    if (run->script) run->script->SetRenderer(run->window.renderer);
+    // The level is chosen through the save, as a player's progress would; it is stored.
+    if (cl.level > 0) engine.store().SetInt("CurrentLevel", cl.level - 1);
+    engine.LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
-    status = 1;
+    run->engine.reset();
+    run->window.display.reset();
+    return 1;
   }
-  engine.reset();
-  window.display.reset();
-  return status;
+  return engine::RunFrameLoop([run] { return run->Step(); }, [run] { return run->Finish(); });
 }

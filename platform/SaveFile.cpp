@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/BrowserHost.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -411,6 +412,8 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
     out.detail = folderWritable ? "the file is read-only" : "its folder cannot be written";
   }
   out.rows = std::move(rows);
+  // A file just made, moved aside or migrated is kept as it now is.
+  if (writable) PersistSaveFolder();
   out.file = std::unique_ptr<SaveFile>(new SaveFile(Db(db.release()), writable));
   return out;
 }
@@ -438,7 +441,10 @@ SaveFile::Result SaveFile::Write(bool clearAll, const std::vector<StoreChange>& 
     }
   }
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT;");
-  if (rc == SQLITE_OK) return {};
+  if (rc == SQLITE_OK) {
+    PersistSaveFolder();
+    return {};
+  }
   Result failed{FaultOf(db, rc), Detail(db, rc)};
   if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK;");
   return failed;

@@ -11,7 +11,7 @@
 namespace engine {
 
 OpeningOutput::OpeningOutput(Opener open) : interim_(MakeSilentOutput()) {
-  thread_ = std::thread([this, open = std::move(open)] {
+  const auto opening = [this, open = std::move(open)] {
     std::string error;
     try {
       opened_ = open(error);
@@ -20,7 +20,14 @@ OpeningOutput::OpeningOutput(Opener open) : interim_(MakeSilentOutput()) {
     }
     if (!opened_) error_ = error.empty() ? "the sound device did not open" : error;
     done_.store(true, std::memory_order_release);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // A page has no threads, and its audio context opens at once (it sounds after the first
+  // touch, which the page takes care of).
+  opening();
+#else
+  thread_ = std::thread(opening);
+#endif
 }
 
 OpeningOutput::~OpeningOutput() {
@@ -33,7 +40,7 @@ OpeningOutput::~OpeningOutput() {
 void OpeningOutput::Poll() const {
   if (taken_ || !done_.load(std::memory_order_acquire)) return;
   taken_ = true;
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   if (!opened_) {
     Log::Warning("audio: " + error_ + "; the game runs without sound");
     return;

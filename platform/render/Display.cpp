@@ -1,7 +1,7 @@
 #include "platform/render/Display.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,10 +15,17 @@ namespace {
 
 void SetAttributes(int msaa) {
   SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0 is WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -28,11 +35,14 @@ void SetAttributes(int msaa) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasValue(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
+#endif
 
+#ifndef __EMSCRIPTEN__
 // Mesa's llvmpipe and softpipe, and the classic swrast, draw on the processor.
 bool IsSoftwareRenderer() {
   const GLubyte* name = glGetString(GL_RENDERER);
@@ -43,6 +53,7 @@ bool IsSoftwareRenderer() {
   }
   return false;
 }
+#endif
 
 }  // namespace
 
@@ -53,9 +64,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   };
   // With neither variable set SDL settles for its offscreen driver: the game would run on with
   // no window and no word. Unless the player chose a driver, that is no display at all.
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
   const bool driverChosen = HasValue("SDL_VIDEODRIVER");
   if (!driverChosen && !HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY"))
     return fail("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (no display?): ") + SDL_GetError());
   std::unique_ptr<Display> d(new Display());
@@ -79,6 +92,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   // start-up (about 200 ms making the context on llvmpipe) and in every frame. The driver is
   // known only once a context exists: a plain one comes first, and a card gets the
   // multisampled one in its place.
+#ifdef __EMSCRIPTEN__
+  // A canvas keeps the first context made on it: the browser's own antialiasing it is.
+  open(options.msaaSamples);
+  (void)close;
+#else
   open(0);
   if (d->context_ && options.msaaSamples > 0 && !IsSoftwareRenderer()) {
     close();
@@ -88,12 +106,19 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
       open(0);
     }
   }
+#endif
   if (!d->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  if (!d->context_) return fail(std::string("this browser offers no WebGL 2: ") + SDL_GetError());
+#else
   if (!d->context_)
     return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+#endif
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33)
     return fail("the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) +
                 "." + std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
+#endif
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
     Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
   if (!options.hidden) SDL_ShowWindow(d->window_);

@@ -1,6 +1,6 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,14 +9,9 @@ namespace engine {
 
 namespace {
 
-const char* Header() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-}
-
 GLuint Compile(GLenum kind, const char* source, std::string* error, const char* name) {
   const GLuint s = glCreateShader(kind);
-  const char* parts[2] = {Header(), source};
+  const char* parts[2] = {GlProgram::VersionPrefix(), source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -36,6 +31,12 @@ GLuint Compile(GLenum kind, const char* source, std::string* error, const char* 
 }
 
 }  // namespace
+
+const char* GlProgram::VersionPrefix() {
+  return GlIsDesktop() ? "#version 330 core\n"
+                       : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                         "precision highp sampler2D;\n";
+}
 
 GlProgram::~GlProgram() {
   Release();

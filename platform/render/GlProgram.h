@@ -12,6 +12,10 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
   ~GlProgram();
 
+  // What goes in front of every shader source: the #version line of the context in use and,
+  // for OpenGL ES, the default precisions. Shaders compiled outside Build put it first too.
+  static const char* VersionPrefix();
+
   bool Build(const char* name, const char* vertex, const char* fragment, std::string* error);
   void Release();
   void Use() const;

@@ -1,6 +1,6 @@
 #include "platform/render/GpuCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace engine {
 

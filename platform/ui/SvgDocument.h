@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// One parsed SVG picture, drawn by librsvg at whatever pixel size the screen needs.
+// One parsed SVG picture, drawn by librsvg at whatever pixel size the screen needs (in the
+// browser build, resampled from its drawing baked at build time: SvgDocumentBaked.cpp).
 class SvgDocument {
  public:
   // Null and a reason when the bytes are not a usable SVG; `where` names the source in it.
@@ -29,7 +30,9 @@ class SvgDocument {
   static constexpr int kMaxPixels = 4096;
 
  private:
-  std::shared_ptr<void> handle_;  // RsvgHandle, released with g_object_unref
+  // The drawing: an RsvgHandle (released with g_object_unref), or in the browser build the
+  // pixels baked by tools/spritebake.
+  std::shared_ptr<void> handle_;
   Vector2 size_{0, 0};
   Vector4 border_{0, 0, 0, 0};
 };

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+// What differs when the game runs in a web page (the browser build) rather than as a program.
+// On the desktop these are a plain loop and nothing at all.
+namespace engine {
+
+// Calls `frame` until it returns false, then `finish`, whose status it returns. In a browser
+// the page's animation frames call `frame` (the browser paces them) and this returns 0 at once;
+// the status goes to the page (Module.onGameEnd) when the run ends.
+int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish);
+
+// Tells the page that the run is over with this status (Module.onGameEnd), for a run that ends
+// before or without the frame loop. Nothing on the desktop, where the status is the exit code.
+void ReportRunEnd(int status);
+
+// Whether the host paces the frames itself (a browser does, to the screen's refresh).
+bool FramesPacedByHost();
+
+// Writes the save folder through to lasting storage after a committed write: in a browser its
+// files live in memory and are copied into IndexedDB, in order, one copy at a time.
+void PersistSaveFolder();
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The browser build in headless Chromium, as a phone would run it: the page loads from a local
+// server, a real touch starts the first level, a script plays it to the win, the state dump
+// says it was won and stored, a screenshot shows the game, and after a reload the progress is
+// still there. A page where WebGL 2 is switched off says so.
+//
+//   node tests/web/browser-test.mjs SITE_DIR [SHOTS_DIR]
+import { mkdir, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { countColours, decodePng, kPhone, launch, serve } from './support.mjs';
+
+const [site, shots = join(site || '.', '..', 'test-shots')] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node tests/web/browser-test.mjs SITE_DIR [SHOTS_DIR]');
+  process.exit(2);
+}
+
+// Level 1 is four balls of one kind into the cup. The start panel is pressed by the test's own
+// touch during the first wait; the spawner taps fail (and the run with them) if it was not.
+const kLevelOne = [
+  'wait 4',
+  'tap Canvas/BallPanel/BallSpawner',
+  'wait 1.2',
+  'tap Canvas/BallPanel/BallSpawner',
+  'dump /run/play.json',
+  'wait 1.2',
+  'tap Canvas/BallPanel/BallSpawner',
+  'wait 1.2',
+  'tap Canvas/BallPanel/BallSpawner',
+  'wait 6',
+  'dump /run/win.json',
+  'wait 2  # the test takes its picture of the win popup',
+  'tap Canvas/PopupLayer/PopupWin/Panel/Next',
+  'wait 5',
+  'quit',
+].join('\n');
+
+// After the reload: the next level's start, then the market, for a look at it.
+const kMarket = [
+  'tap Canvas/TapToStartPanel',
+  'wait 2',
+  'tap Canvas/GamePanel/Market',
+  'wait 2',
+  'dump /run/market.json',
+  'wait 1  # the test takes its picture of the market',
+  'quit',
+].join('\n');
+
+const kRunSeconds = 240;
+let failures = 0;
+
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}${ok || !detail ? '' : `\n      ${detail}`}`);
+  if (!ok) ++failures;
+  return ok;
+}
+
+// Waits for the run the URL asked for to end; returns { status, state, output }.
+async function runToEnd(page) {
+  try {
+    await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
+      timeout: kRunSeconds * 1000,
+      polling: 250,
+    });
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop && window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the run did not end within ${kRunSeconds} s; the game said:\n${said}`);
+  }
+  return page.evaluate(() => ({
+    status: window.podDrop.status,
+    state: window.podDrop.state(),
+    output: window.podDrop.output.slice(-40).join('\n'),
+  }));
+}
+
+// Waits for a file the script's dump action writes (the moment the test looks at the screen).
+async function waitForFile(page, path) {
+  try {
+    await page.waitForFunction((p) => window.podDrop.readFile && window.podDrop.readFile(p) !== null,
+                               { timeout: kRunSeconds * 1000, polling: 100 }, path);
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the script never wrote ${path}; the game said:\n${said}`);
+  }
+}
+
+async function shot(page, name) {
+  const file = join(shots, name);
+  const png = await page.screenshot({ path: file });
+  return decodePng(Buffer.from(png));
+}
+
+async function playAndReload(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(kPhone);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+
+  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kLevelOne)}`);
+  await page.waitForSelector('#loading', { hidden: true, timeout: 120000 });
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, pw: c.width, ph: c.height };
+  });
+  check(canvas.pw === Math.round(canvas.w * kPhone.deviceScaleFactor) &&
+        canvas.ph === Math.round(canvas.h * kPhone.deviceScaleFactor),
+        'the canvas fills the screen at the device-pixel ratio',
+        JSON.stringify(canvas));
+  await new Promise((r) => setTimeout(r, 1500));
+  await shot(page, 'web-start.png');
+  // A real touch (touchstart and touchend from the input pipeline), on the start button.
+  await page.touchscreen.tap(canvas.x + canvas.w / 2, canvas.y + canvas.h * 0.727);
+  await waitForFile(page, '/run/play.json');
+  await shot(page, 'web-play.png');
+  await waitForFile(page, '/run/win.json');
+  const png = await shot(page, 'web-win.png');
+  const colours = countColours(png);
+  check(colours >= 40, 'the screenshot of the win popup shows the game (many colours)',
+        `${colours} colours`);
+
+  const won = await runToEnd(page);
+  check(won.status === 0, 'the scripted level 1 run ends with status 0',
+        `status ${won.status}; the game said:\n${won.output}`);
+  const store = won.state ? won.state.store : {};
+  const level = store.CurrentLevel ? store.CurrentLevel.value : undefined;
+  check(level === 1, 'level 1 is won and the store holds the next level (CurrentLevel 1)',
+        `CurrentLevel is ${level}; level state: ${JSON.stringify(won.state && won.state.level)}`);
+  const coins = store.CurrencyKey ? Number(store.CurrencyKey.value) : 0;
+  check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${JSON.stringify(store.CurrencyKey)}`);
+
+  // The save went to IndexedDB after each write: a new load of the page starts from it.
+  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kMarket)}`);
+  await waitForFile(page, '/run/market.json');
+  await shot(page, 'web-market.png');
+  const again = await runToEnd(page);
+  const kept = again.state && again.state.store.CurrentLevel;
+  check(again.status === 0 && kept && kept.value === 1,
+        'after a reload the progress is kept (CurrentLevel 1)',
+        `status ${again.status}; CurrentLevel ${JSON.stringify(kept)}\n${again.output}`);
+  const keptCoins = again.state && again.state.store.CurrencyKey;
+  check(keptCoins && Number(keptCoins.value) === coins, 'after a reload the coins are kept',
+        `CurrencyKey ${JSON.stringify(keptCoins)}, was ${coins}`);
+  check(errors.length === 0, 'the page reported no errors', errors.join('\n      '));
+  await page.close();
+}
+
+async function withoutWebGL2(url) {
+  const browser = await launch(['--disable-webgl2']);
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
+    const text = await page.$eval('#message', (m) => m.textContent);
+    check(/WebGL 2/.test(text), 'without WebGL 2 the page says the game needs it', text);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function main() {
+  await mkdir(shots, { recursive: true });
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    await playAndReload(browser, server.url);
+  } finally {
+    await browser.close();
+  }
+  await withoutWebGL2(server.url);
+  await server.close();
+  await writeFile(join(shots, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
+  console.log(failures ? `browser test: ${failures} check(s) failed` : 'browser test: passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(`browser test: ${e.stack || e}`);
+  process.exit(1);
+});
