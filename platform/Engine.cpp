@@ -299,6 +299,30 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
   }
 }
 
+namespace {
+
+bool VisitBranch(Transform& t, const std::function<bool(GameObject&)>& fn, bool includeInactive) {
+  GameObject& o = t.gameObject();
+  if (!includeInactive && (!o.activeSelf() || o.loading())) return true;
+  if (!fn(o)) return false;
+  for (Transform* c : t.children()) {
+    if (!VisitBranch(*c, fn, includeInactive)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Engine::VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
+  for (size_t i = 1; i <= scenes_.size(); ++i) {
+    const Scene& s = *scenes_[i % scenes_.size()];  // persistent objects last
+    for (Transform* r : s.roots()) {
+      if (!VisitBranch(*r, fn, includeInactive)) return false;
+    }
+  }
+  return true;
+}
+
 GameObject* Engine::FindByPath(const std::string& rawPath, bool includeInactive) const {
   std::string path = rawPath;
   while (!path.empty() && path.front() == '/') path.erase(path.begin());
@@ -350,6 +374,10 @@ void DestroyImmediate(GameObject& object) {
 void DestroyImmediate(Component& component) {
   Engine::Current().DestroyImmediate(component);
 }
+bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) {
+  return Engine::Current().VisitObjects(fn, includeInactive);
+}
+
 void ForEachObject(const std::function<void(GameObject&)>& fn) {
   Engine::Current().ForEachObject(fn);
 }

@@ -119,19 +119,27 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    return FirstObjectOfType<T>([this](const auto& fn) { ForEachObject(fn); }, includeInactive);
+    return FirstObjectOfType<T>(
+        [this](const auto& fn, bool inactive) { return VisitObjects(fn, inactive); },
+        includeInactive);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachObject([&](GameObject& o) {
-      if (!includeInactive && !o.activeInHierarchy()) return;
-      for (T* c : o.GetComponents<T>()) out.push_back(c);
-    });
+    VisitObjects(
+        [&](GameObject& o) {
+          for (T* c : o.GetComponents<T>()) out.push_back(c);
+          return true;
+        },
+        includeInactive);
     return out;
   }
   // Visits every object of every scene in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // The same in the same order, but without `includeInactive` an inactive object's branch is
+  // skipped whole rather than each of its objects asked, and `fn` stops the walk by returning
+  // false. False when it was stopped.
+  bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
   GameObject* FindByPath(const std::string& path, bool includeInactive = false) const;
 
   // Clock.

@@ -85,9 +85,12 @@ GameObject* GameObject::Find(const std::string& path) {
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
   GameObject* found = nullptr;
-  Engine::Current().ForEachObject([&](GameObject& o) {
-    if (!found && o.tag == t && o.activeInHierarchy()) found = &o;
-  });
+  Engine::Current().VisitObjects(
+      [&](GameObject& o) {
+        if (o.tag == t) found = &o;
+        return found == nullptr;
+      },
+      false);
   return found;
 }
 

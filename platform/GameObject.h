@@ -27,6 +27,8 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Built but not yet awake: neither it nor its branch counts as active.
+  bool loading() const { return loading_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
   bool CompareTag(const std::string& t) const { return tag == t; }

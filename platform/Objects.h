@@ -19,18 +19,24 @@ void DestroyImmediate(Component& component);
 // Visits every object of every scene in hierarchy order.
 void ForEachObject(const std::function<void(GameObject&)>& fn);
 
-// The first component of type T among the objects `visitAll(fn)` hands to `fn`.
-template <class T, class VisitAll>
-T* FirstObjectOfType(const VisitAll& visitAll, bool includeInactive) {
+// As Engine::VisitObjects, on the running engine.
+bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive);
+
+// The first component of type T among the objects `visit(fn, includeInactive)` hands to `fn`.
+template <class T, class Visit>
+T* FirstObjectOfType(const Visit& visit, bool includeInactive) {
   T* found = nullptr;
-  visitAll([&](GameObject& o) {
-    if (found || (!includeInactive && !o.activeInHierarchy())) return;
-    found = o.GetComponent<T>();
-  });
+  visit(
+      [&](GameObject& o) {
+        found = o.GetComponent<T>();
+        return found == nullptr;
+      },
+      includeInactive);
   return found;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  return FirstObjectOfType<T>([](const auto& fn) { ForEachObject(fn); }, includeInactive);
+  return FirstObjectOfType<T>(
+      [](const auto& fn, bool inactive) { return VisitObjects(fn, inactive); }, includeInactive);
 }
 }  // namespace engine
