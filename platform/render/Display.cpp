@@ -93,7 +93,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   // known only once a context exists: a plain one comes first, and a card gets the
   // multisampled one in its place.
 #ifdef __EMSCRIPTEN__
-  // A canvas keeps the first context made on it: the browser's own antialiasing it is.
+  // A canvas keeps the first context made on it, so there is one try.
   open(options.msaaSamples);
   (void)close;
 #else

@@ -16,8 +16,10 @@ struct DisplayOptions {
   int height = 960;
   bool vsync = true;
   // For a graphics card: 0 for none; falls back to none when the driver refuses. A software
-  // renderer always draws without.
-  int msaaSamples = 4;
+  // renderer always draws without. The game's renderer draws its scene offscreen and smooths
+  // the edges itself, then copies the frame onto the window by a blit, which no driver lets
+  // write into a multisampled window (the frame would stay black): it asks for none.
+  int msaaSamples = 0;
   bool hidden = false;  // for tests that only read the pixels back
 };
 
