@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "levelplay/LevelCreator.h"
-#include "levelplay/Pod.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -37,34 +35,34 @@ void WinConfetti::Awake() {
   SetRaycastTarget(false);
 }
 
-engine::Vector2 WinConfetti::Origin() {
-  const engine::Rect box = rectTransform().rect();
-  engine::Vector2 origin(box.x + box.width / 2, box.y + box.height * 0.62f);
-  // Over the pod: its spawn point, or the middle of the screen when that is higher up.
-  LevelCreator* creator = LevelCreator::Instance();
-  Pod* pod = creator ? creator->CurrentPod() : nullptr;
-  engine::Transform* spawn = creator ? creator->GetSpawnPoint() : nullptr;
-  engine::Camera* camera = pod ? pod->PodCamera() : nullptr;
-  if (spawn && camera) {
-    const engine::Vector3 screen = camera->WorldToScreenPoint(spawn->position());
-    if (screen.z > 0) {
-      const engine::Vector4 local = glm::inverse(transform().localToWorldMatrix()) *
-                                    engine::Vector4(screen.x, screen.y, 0, 1);
-      origin = engine::Vector2(local.x, std::min(local.y, box.y + box.height * 0.62f));
-    }
+float WinConfetti::LaunchSpeedFor(float height) {
+  // Paper slowed by drag climbs h(v) = v/k - g/k^2 ln(1 + k v / g); h grows with v, so halve
+  // the interval until it holds the speed that tops out at the height.
+  float low = 0, high = 20000;
+  for (int i = 0; i < 32; ++i) {
+    const float v = (low + high) / 2;
+    const float h = v / kDrag - kGravity / (kDrag * kDrag) * std::log1p(kDrag * v / kGravity);
+    (h < height ? low : high) = v;
   }
-  return origin;
+  return (low + high) / 2;
 }
 
 void WinConfetti::Play() {
-  const engine::Vector2 origin = Origin();
+  // Two poppers at the bottom corners fire up and inwards. Every arc tops out below the band
+  // where a popup's title sits, so the celebration fills the screen around the win card's middle
+  // and never hides the words it celebrates.
+  const engine::Rect box = rectTransform().rect();
   std::uniform_real_distribution<float> unit(0, 1);
+  int index = 0;
   for (Piece& p : pieces_) {
-    const float spread = (unit(random_) - 0.5f) * 2;  // -1 .. 1 across the throw
-    const float angle = glm::radians(90 + 62 * spread);
-    const float speed = 900 + 900 * unit(random_);
-    p.position = origin + engine::Vector2(spread * 180, (unit(random_) - 0.5f) * 60);
-    p.velocity = engine::Vector2(std::cos(angle), std::sin(angle)) * speed;
+    const bool left = index++ % 2 == 0;
+    const float inward = left ? 1.0f : -1.0f;
+    const float apex = box.height * (kLowestApex + (kHighestApex - kLowestApex) * unit(random_));
+    const float reach = box.width * (0.12f + 0.45f * unit(random_));
+    p.position = engine::Vector2(left ? box.x : box.x + box.width,
+                                 box.y + box.height * (0.04f + 0.08f * unit(random_)));
+    p.velocity =
+        engine::Vector2(inward * reach * kDrag, LaunchSpeedFor(apex - (p.position.y - box.y)));
     p.size = engine::Vector2(16 + 10 * unit(random_), 26 + 16 * unit(random_));
     p.angle = unit(random_) * glm::two_pi<float>();
     p.spin = (unit(random_) - 0.5f) * 14;
@@ -98,6 +96,17 @@ void WinConfetti::Update() {
     if (p.age < p.lifetime) ++live;
   }
   live_ = live;
+}
+
+float WinConfetti::TopOfPieces() {
+  const engine::Matrix4 toWorld = transform().localToWorldMatrix();
+  float top = -std::numeric_limits<float>::infinity();
+  for (const Piece& p : pieces_) {
+    if (p.age >= p.lifetime) continue;
+    const float reach = glm::length(p.size) * 0.5f;
+    top = std::max(top, (toWorld * engine::Vector4(p.position.x, p.position.y + reach, 0, 1)).y);
+  }
+  return top;
 }
 
 void WinConfetti::Draw(const engine::GraphicDrawContext& ctx) {

@@ -8,8 +8,8 @@
 #include "platform/Math.h"
 #include "platform/ui/Graphic.h"
 
-// The celebration of a won level: a burst of paper confetti thrown up over the pod as the win
-// popup opens, fluttering down across the screen above the popups. It is all look: it starts
+// The celebration of a won level: paper confetti fired up from the bottom corners as the win
+// popup opens, fluttering down over the pod and the popup's card. It is all look: it starts
 // from the popup's opening without holding it up, takes nothing from the game's random
 // generator and keeps its pieces in a fixed set made once, so a celebration allocates nothing.
 class WinConfetti : public engine::Graphic {
@@ -21,10 +21,14 @@ class WinConfetti : public engine::Graphic {
   // Starts the celebration of the scene's confetti, if the scene has one.
   static void Celebrate();
 
-  // Throws every piece from above the pod (the middle of the box when there is no pod).
+  // Fires every piece; each arc tops out between these shares of the element's height.
+  static constexpr float kLowestApex = 0.32f;
+  static constexpr float kHighestApex = 0.64f;
   void Play();
   bool isPlaying() const { return live_ > 0; }
   int livePieces() const { return live_; }
+  // The highest point any live piece reaches on the screen (world space), for checks of the arcs.
+  float TopOfPieces();
 
   bool WantsFrameUpdates() const override { return true; }
   void Awake() override;
@@ -49,7 +53,8 @@ class WinConfetti : public engine::Graphic {
     float lifetime = 0;
     int colour = 0;
   };
-  engine::Vector2 Origin();
+  // The upward speed that carries a piece this high before it starts to fall.
+  static float LaunchSpeedFor(float height);
 
   std::array<Piece, kPieces> pieces_{};
   std::vector<engine::Vertex2D> vertices_;

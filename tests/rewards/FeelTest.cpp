@@ -25,6 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "rewards/PopupWin.h"
 #include "rewards/WinConfetti.h"
 #include "sound/SoundManager.h"
@@ -231,7 +232,17 @@ TEST_F(FeelTest, ConfettiStartsAsTheWinPopupOpensWithoutHoldingItUp) {
   EXPECT_TRUE(confetti->isPlaying());
   EXPECT_EQ(confetti->livePieces(), WinConfetti::kPieces);
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PopupWin"});
-  RunFor(WinConfetti::kSeconds + 0.1f);
+  // It celebrates around the card and never covers the words it celebrates.
+  engine::GameObject* title = engine->FindByPath("Canvas/PopupLayer/PopupWin/Panel/Title");
+  ASSERT_NE(title, nullptr);
+  float highest = -1e9f;
+  for (int frame = 0; frame < WinConfetti::kSeconds * 60 + 6; ++frame) {
+    if (confetti->isPlaying()) highest = std::max(highest, confetti->TopOfPieces());
+    Step();
+  }
+  const auto corners = title->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  EXPECT_GT(highest, corners[0].y * 0.5f) << "the pieces fly up over the card";
+  EXPECT_LT(highest, corners[0].y) << "a piece reached the title";
   EXPECT_FALSE(confetti->isPlaying());
   EXPECT_NE(Open<PopupWin>(), nullptr);
 }
