@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "levelplay/BoxSpan.h"
 #include "levelplay/Events.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -21,30 +22,6 @@ void LineChecker::Start() {
 }
 
 namespace {
-
-// The x range where the line y = `height` (in the plane z = 0) runs inside a box collider; empty
-// (min > max) where it misses the box.
-std::pair<float, float> SpanThrough(const engine::BoxCollider& box, float height) {
-  const engine::Matrix4 toLocal = glm::inverse(box.transform().localToWorldMatrix());
-  const engine::Vector3 start(toLocal * engine::Vector4(0, height, 0, 1));
-  const engine::Vector3 step(toLocal * engine::Vector4(1, 0, 0, 0));
-  float lo = -std::numeric_limits<float>::infinity();
-  float hi = std::numeric_limits<float>::infinity();
-  for (int axis = 0; axis < 3; ++axis) {
-    const float a = box.center()[axis] - box.size()[axis] * 0.5f;
-    const float b = box.center()[axis] + box.size()[axis] * 0.5f;
-    if (std::abs(step[axis]) < 1e-6f) {
-      if (start[axis] < a || start[axis] > b) return {1, 0};
-      continue;
-    }
-    float t1 = (a - start[axis]) / step[axis];
-    float t2 = (b - start[axis]) / step[axis];
-    if (t1 > t2) std::swap(t1, t2);
-    lo = std::max(lo, t1);
-    hi = std::min(hi, t2);
-  }
-  return {lo, hi};
-}
 
 // The clear gap between the line's ends and the walls, so that no dash touches one.
 constexpr float kWallGap = 0.08f;
@@ -85,7 +62,8 @@ void LineChecker::Fit(const engine::GameObject& pod) {
   float wallRight = std::numeric_limits<float>::infinity();
   for (const engine::BoxCollider* box : pod.GetComponentsInChildren<engine::BoxCollider>()) {
     if (box->isTrigger()) continue;
-    const auto [lo, hi] = SpanThrough(*box, _position);
+    const auto [lo, hi] =
+        SpanThrough(*box, glm::inverse(box->transform().localToWorldMatrix()), _position);
     if (lo > hi) continue;
     if (hi <= _positionX) wallLeft = std::max(wallLeft, hi);
     if (lo >= _positionX) wallRight = std::min(wallRight, lo);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "levelplay/BoomCam.h"
+#include "levelplay/BoxSpan.h"
 #include "levelplay/Events.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -29,32 +30,6 @@ void ShakeAlongX(const engine::Ref<engine::GameObject>& part) {
   args.x = 0.2f;
   args.time = 0.5f;
   engine::NamedTween::ShakePosition(*part, args);
-}
-
-// The x range where the line y = `y` of the plane z = 0 in `space` runs inside a box collider;
-// empty (lo > hi) where it misses the box.
-struct Span {
-  float lo;
-  float hi;
-};
-Span SpanThrough(const engine::BoxCollider& box, const engine::Matrix4& spaceToBox, float y) {
-  const engine::Vector3 start(spaceToBox * engine::Vector4(0, y, 0, 1));
-  const engine::Vector3 step(spaceToBox * engine::Vector4(1, 0, 0, 0));
-  Span span{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
-  for (int axis = 0; axis < 3; ++axis) {
-    const float a = box.center()[axis] - box.size()[axis] * 0.5f;
-    const float b = box.center()[axis] + box.size()[axis] * 0.5f;
-    if (std::abs(step[axis]) < 1e-6f) {
-      if (start[axis] < a || start[axis] > b) return {1, 0};
-      continue;
-    }
-    float t1 = (a - start[axis]) / step[axis];
-    float t2 = (b - start[axis]) / step[axis];
-    if (t1 > t2) std::swap(t1, t2);
-    span.lo = std::max(span.lo, t1);
-    span.hi = std::min(span.hi, t2);
-  }
-  return span;
 }
 
 // Drops the points that lie on the straight line through their neighbours.
@@ -182,9 +157,9 @@ void Pod::CutBackPanel() {
   for (float y = bottom + kRow * 0.5f; y <= top; y += kRow) {
     const Wall* outerLeft = nullptr;
     const Wall* outerRight = nullptr;
-    Span leftSpan{}, rightSpan{};
+    BoxSpan leftSpan{}, rightSpan{};
     for (const Wall& wall : walls) {
-      const Span span = SpanThrough(*wall.box, wall.fromModel, y);
+      const BoxSpan span = SpanThrough(*wall.box, wall.fromModel, y);
       if (span.lo > span.hi) continue;
       if (!outerLeft || span.lo < leftSpan.lo) {
         outerLeft = &wall;
