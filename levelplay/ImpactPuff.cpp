@@ -29,30 +29,6 @@ bool ImpactPuff::PlayAt(engine::Vector3 point, engine::Vector3 normal, float str
   return true;
 }
 
-void ImpactPuff::Awake() {
-  listened_ = main;
-  if (listened_) listened_->onStopped.Add(this, &ImpactPuff::OnMainStopped);
-}
-
-void ImpactPuff::OnDestroy() {
-  ZintGames::PoolableObject::OnDestroy();
-  if (listened_) listened_->onStopped.Remove(this, &ImpactPuff::OnMainStopped);
-}
-
-void ImpactPuff::Init() {
-  if (main) main->Play();
-}
-
 void ImpactPuff::CleanUp() {
   if (main) main->Stop(true);
-}
-
-void ImpactPuff::OnMainStopped() {
-  if (gameObject().activeSelf()) Deactivate();
-}
-
-void ImpactPuff::OnSetParent() {
-  if (EffectPooler* pool = EffectPooler::Instance()) {
-    transform().SetParent(&pool->transform(), true);
-  }
 }

@@ -1,22 +1,14 @@
 #pragma once
-#include "foundation/PoolableObject.h"
+#include "levelplay/PooledEffect.h"
 #include "platform/Math.h"
-#include "platform/Ref.h"
-
-namespace engine {
-class ParticleSystem;
-}
 
 // The little puff of dust where a ball lands hard: lent by the effect pool, which keeps a fixed
 // number of them, turned to spread along the surface it hit, and handed back when it has faded.
-class ImpactPuff : public ZintGames::PoolableObject {
+class ImpactPuff : public PooledEffect {
  public:
-  engine::Ref<engine::ParticleSystem> main;
-
   template <class F>
   static void Fields(F& f) {
-    ZintGames::PoolableObject::Fields(f);
-    f.Field("main", &ImpactPuff::main);
+    PooledEffect::Fields(f);
   }
 
   // Takes a free puff from the effect pool and plays it at `point`, opening away from the
@@ -25,17 +17,5 @@ class ImpactPuff : public ZintGames::PoolableObject {
   static bool PlayAt(engine::Vector3 point, engine::Vector3 normal, float strength,
                      engine::Color tint);
 
-  void Init() override;
   void CleanUp() override;
-  bool WantsFrameUpdates() const override { return false; }
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-  void OnSetParent() override;
-
- private:
-  void OnMainStopped();
-
-  engine::Ref<engine::ParticleSystem> listened_;
 };
