@@ -116,6 +116,22 @@ inline std::vector<WindowResult> DropAndTime(engine::Engine& e, int count) {
   return results;
 }
 
+// Each repetition runs every ball count in turn through `run` (a fresh level each time) and
+// keeps its windows: the results by [count][window][repetition].
+template <class Run>
+std::vector<std::vector<std::vector<WindowResult>>> RunRepetitions(const std::vector<int>& counts,
+                                                                   int repetitions, Run run) {
+  std::vector<std::vector<std::vector<WindowResult>>> all(
+      counts.size(), std::vector<std::vector<WindowResult>>(kWindowCount));
+  for (int rep = 0; rep < repetitions; ++rep) {
+    for (size_t c = 0; c < counts.size(); ++c) {
+      const std::vector<WindowResult> r = run(counts[c]);
+      for (size_t w = 0; w < kWindowCount; ++w) all[c][w].push_back(r[w]);
+    }
+  }
+  return all;
+}
+
 // Per ball count, per window, the medians over the repetitions; then the same as figure lines
 // ("figure PREFIX.COUNT.WINDOW.median_us VALUE") for scripts/bench.
 inline void PrintWindows(const char* prefix, const std::vector<int>& counts,

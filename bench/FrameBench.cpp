@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "BenchStats.h"
 #include "FilledPod.h"
 #include "game/GameStart.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
@@ -25,11 +26,7 @@ namespace {
 std::string described;
 
 std::vector<bench::WindowResult> Run(int count) {
-  engine::Log::SetEcho(false);
-  engine::EngineOptions options;
-  options.dataDir = POD_DATA_DIR;
-  options.seed = 1;
-  auto e = std::make_unique<engine::Engine>(options);
+  auto e = std::make_unique<engine::Engine>(bench::QuietOptions());
   PrepareGame(*e);
   engine::DisplayOptions displayOptions;
   displayOptions.vsync = false;
@@ -60,30 +57,15 @@ std::vector<bench::WindowResult> Run(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) {
-    const int n = std::atoi(argv[i]);
-    if (n <= 0) {
-      std::fprintf(stderr, "usage: %s [BALL_COUNT...]\n", argv[0]);
-      return 2;
-    }
-    counts.push_back(n);
-  }
-  if (counts.empty()) counts = {60};
+  const std::optional<std::vector<int>> parsed = bench::BallCounts(argc, argv, {60});
+  if (!parsed) return 2;
+  const std::vector<int>& counts = *parsed;
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "FrameBench needs an X server: run it as scripts/with-xvfb %s\n", argv[0]);
     return 2;
   }
   const int repetitions = bench::Repetitions(3);
-  const size_t windows = bench::kWindowCount;
-  std::vector<std::vector<std::vector<bench::WindowResult>>> all(
-      counts.size(), std::vector<std::vector<bench::WindowResult>>(windows));
-  for (int rep = 0; rep < repetitions; ++rep) {
-    for (size_t c = 0; c < counts.size(); ++c) {
-      const std::vector<bench::WindowResult> r = Run(counts[c]);
-      for (size_t w = 0; w < windows; ++w) all[c][w].push_back(r[w]);
-    }
-  }
+  const auto all = bench::RunRepetitions(counts, repetitions, Run);
   std::printf("windowed frames (540x960, %s), median of %d fresh runs\n", described.c_str(),
               repetitions);
   bench::PrintWindows("frame", counts, all);

@@ -13,22 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "BenchStats.h"
 #include "FilledPod.h"
 #include "game/GameStart.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 
 namespace {
 
 std::vector<bench::WindowResult> Run(int count) {
-  engine::Log::SetEcho(false);
-  engine::EngineOptions options;
-  options.dataDir = POD_DATA_DIR;
+  engine::EngineOptions options = bench::QuietOptions();
   options.headless = true;
-  options.seed = 1;
   auto e = std::make_unique<engine::Engine>(options);
   StartHeadlessGame(*e);
   bench::StartFirstLevel(*e, count);
@@ -38,27 +36,13 @@ std::vector<bench::WindowResult> Run(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) {
-    const int n = std::atoi(argv[i]);
-    if (n <= 0) {
-      std::fprintf(stderr, "usage: %s [BALL_COUNT...]\n", argv[0]);
-      return 2;
-    }
-    counts.push_back(n);
-  }
-  if (counts.empty()) counts = {50, 60, 300, 800};
+  const std::optional<std::vector<int>> parsed = bench::BallCounts(argc, argv, {50, 60, 300, 800});
+  if (!parsed) return 2;
+  const std::vector<int>& counts = *parsed;
   const int repetitions = bench::Repetitions(5);
   const size_t windows = bench::kWindowCount;
   // [count][window][repetition]
-  std::vector<std::vector<std::vector<bench::WindowResult>>> all(
-      counts.size(), std::vector<std::vector<bench::WindowResult>>(windows));
-  for (int rep = 0; rep < repetitions; ++rep) {
-    for (size_t c = 0; c < counts.size(); ++c) {
-      const std::vector<bench::WindowResult> r = Run(counts[c]);
-      for (size_t w = 0; w < windows; ++w) all[c][w].push_back(r[w]);
-    }
-  }
+  const auto all = bench::RunRepetitions(counts, repetitions, Run);
   std::printf("game frames of 1/60 s, headless, median of %d fresh levels\n", repetitions);
   bench::PrintWindows("game", counts, all);
   if (counts.size() > 1) {

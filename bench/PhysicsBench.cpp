@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -29,6 +29,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SphereContactAlgorithm.h"
 
+#include "BenchSetup.h"
 #include "BenchStats.h"
 
 namespace {
@@ -91,10 +92,7 @@ Layout MakeLayout(int count, float base) {
 
 struct EngineScene {
   EngineScene(int count, State state) {
-    engine::Log::SetEcho(false);
-    engine::EngineOptions options;
-    options.dataDir = POD_DATA_DIR;
-    e = std::make_unique<engine::Engine>(options);
+    e = std::make_unique<engine::Engine>(bench::QuietOptions());
     engine::InstallPhysics(*e);
     const Layout l = MakeLayout(count, state == State::Dropped ? kDropHeight : 0);
     for (const Wall& w : l.walls) {
@@ -247,16 +245,9 @@ Result Measure(int count, State state, int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) {
-    const int n = std::atoi(argv[i]);
-    if (n <= 0) {
-      std::fprintf(stderr, "usage: %s [BALL_COUNT...]\n", argv[0]);
-      return 2;
-    }
-    counts.push_back(n);
-  }
-  if (counts.empty()) counts = {50, 300, 800};
+  const std::optional<std::vector<int>> parsed = bench::BallCounts(argc, argv, {50, 300, 800});
+  if (!parsed) return 2;
+  const std::vector<int>& counts = *parsed;
   const int repetitions = bench::Repetitions(9);
   std::printf("fixed step of %g s, median of %d repetitions of %d steps, fresh scenes\n", kDt,
               repetitions, kWindow);

@@ -5,40 +5,23 @@
 // A level the bot has not finished after 300 s of game time ends its session, reported.
 //
 //   PlayBench [LEVELS [SEED...]]      (default: the first 50 levels with each of the seeds 1 and 2)
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "BenchStats.h"
 #include "app/Autoplay.h"
 #include "game/GameStart.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // The bot gives up on a level that goes on this long, as the game's own run does.
 constexpr double kSecondsPerLevel = 300;
-
-struct SaveFolder {
-  SaveFolder() {
-    char name[] = "/tmp/poddrop-play-XXXXXX";
-    if (mkdtemp(name)) path = name;
-  }
-  ~SaveFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 struct Session {
   std::vector<double> speeds;  // game seconds per wall second, one per level
@@ -48,13 +31,10 @@ struct Session {
 };
 
 Session Play(int levels, uint64_t seed) {
-  SaveFolder save;
-  engine::Log::SetEcho(false);
-  engine::EngineOptions options;
-  options.dataDir = POD_DATA_DIR;
+  bench::SaveFolder save("play");
+  engine::EngineOptions options = bench::QuietOptions(seed);
   options.headless = true;
-  options.seed = seed;
-  if (!save.path.empty()) options.savePath = save.path + "/save.db";
+  options.savePath = save.SavePath();
   auto e = std::make_unique<engine::Engine>(options);
   StartHeadlessGame(*e);
   e->LoadScene(kBootScene);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSetup.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PoolableObject.h"
 #include "game/GameStart.h"
@@ -23,7 +24,6 @@
 #include "levelplay/Pod.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/render/Display.h"
@@ -46,12 +46,8 @@ struct WindowedGame {
 };
 
 std::unique_ptr<WindowedGame> StartFullPod(benchmark::State& state) {
-  engine::Log::SetEcho(false);
   auto g = std::make_unique<WindowedGame>();
-  engine::EngineOptions options;
-  options.dataDir = POD_DATA_DIR;
-  options.seed = 5;
-  g->engine = std::make_unique<engine::Engine>(options);
+  g->engine = std::make_unique<engine::Engine>(bench::QuietOptions(5));
   engine::Engine& e = *g->engine;
   PrepareGame(e, engine::AdMode::None);
   engine::DisplayOptions window;

@@ -10,20 +10,17 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
+#include "BenchStats.h"
 #include "app/Autoplay.h"
 #include "game/GameStart.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,36 +38,13 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// A fresh save folder per session, removed afterwards: the game writes its progress there.
-struct SaveFolder {
-  SaveFolder() {
-    char name[] = "/tmp/poddrop-soak-XXXXXX";
-    if (mkdtemp(name)) path = name;
-  }
-  ~SaveFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  std::string path;
-};
-
 void BM_SoakLevels(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    SaveFolder save;
-    engine::Log::SetEcho(false);
-    engine::EngineOptions options;
-    options.dataDir = POD_DATA_DIR;
+    bench::SaveFolder save("soak");
+    engine::EngineOptions options = bench::QuietOptions();
     options.headless = true;
-    options.seed = 1;
-    if (!save.path.empty()) options.savePath = save.path + "/save.db";
+    options.savePath = save.SavePath();
     auto e = std::make_unique<engine::Engine>(options);
     StartHeadlessGame(*e);
     e->LoadScene(kBootScene);
@@ -102,7 +76,7 @@ void BM_SoakLevels(benchmark::State& state) {
     state.counters["rss_boot_MB"] = atBoot / 1e6;
     state.counters["rss_start_MB"] = atStart / 1e6;  // after the warm-up block
     state.counters["rss_end_MB"] = atEnd / 1e6;
-    state.counters["growth_B_per_level_median"] = Median(perLevel);
+    state.counters["growth_B_per_level_median"] = bench::Median(perLevel);
     state.counters["growth_B_per_level_start_to_end"] = after > 0 ? (atEnd - atStart) / after : 0;
   }
 }
