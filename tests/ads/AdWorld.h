@@ -12,7 +12,6 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsCollectionService.h"
 #include "platform/services/Services.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -58,18 +57,6 @@ class AdWorld : public testing_support::TestWorld {
       Step();
     }
     return Ads()->IsRewardedVideoReady();
-  }
-
-  // A press and release at the middle of the UI object at `path`, through the input step.
-  void Tap(const std::string& path) {
-    engine::GameObject* o = engine->FindByPath(path);
-    ASSERT_NE(o, nullptr) << path;
-    const auto corners = o->GetComponent<engine::RectTransform>()->GetWorldCorners();
-    const engine::Vector2 at = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
-    engine::CurrentInput()->Inject({engine::PointerPhase::Down, at, 0});
-    Step();
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, at, 0});
-    Step();
   }
 
   static int Lines(const std::string& text) {

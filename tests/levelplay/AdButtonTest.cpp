@@ -8,13 +8,11 @@
 #include "market/MarketManager.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Store.h"
-#include "platform/input/InputSystem.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceEventLog.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "tests/levelplay/PlayWorld.h"
 
 namespace play_test {
@@ -42,16 +40,6 @@ class AdButtonTest : public PlayWorld {
   }
   engine::AdNetwork& Network() { return engine::AdNetwork::Of(*engine); }
 
-  void Tap(const std::string& path) {
-    engine::GameObject* o = engine->FindByPath(path);
-    ASSERT_NE(o, nullptr) << path;
-    const auto corners = o->GetComponent<engine::RectTransform>()->GetWorldCorners();
-    const engine::Vector2 at = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
-    engine::CurrentInput()->Inject({engine::PointerPhase::Down, at, 0});
-    Step();
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, at, 0});
-    Step();
-  }
   void TapBoom() { Tap("Canvas/GamePanel/Boom"); }
   void TapShake() { Tap("Canvas/GamePanel/Shake"); }
 
@@ -66,6 +54,19 @@ class AdButtonTest : public PlayWorld {
     for (int i = 0; i < 60 * 20 && Network().showing(); ++i) Step();
     ASSERT_FALSE(Network().showing());
     Step(2);  // the closed screen's notifications
+  }
+  // A press of the shake button once its free use is taken, and the video it asks for, served
+  // as `mode` says, through to its end.
+  void PressShakeForAVideo(engine::AdMode mode) {
+    Start(mode);
+    engine::PlayerPrefs::SetInt("ShakeButtonFree", 1);
+    StartLevel({Item("balls/Ball1", 3)});
+    ASSERT_TRUE(WaitForVideo());
+    RunFor(0.25f);
+    TapShake();
+    RunFor(0.2f);
+    ASSERT_TRUE(Network().showing());
+    FinishVideo();
   }
 
   static bool Shown(const engine::Ref<engine::Image>& image) {
@@ -191,15 +192,7 @@ TEST_F(AdButtonTest, EveryLaterBoomCostsOneVideo) {
 // After a video the shake is granted, not used: the pod waits for the next press, which needs
 // no second video; then the button needs a video again. A video closed early grants nothing.
 TEST_F(AdButtonTest, AShakeVideoGrantsTheNextPress) {
-  Start(engine::AdMode::Watch);
-  engine::PlayerPrefs::SetInt("ShakeButtonFree", 1);
-  StartLevel({Item("balls/Ball1", 3)});
-  ASSERT_TRUE(WaitForVideo());
-  RunFor(0.25f);
-  TapShake();
-  RunFor(0.2f);
-  ASSERT_TRUE(Network().showing());
-  FinishVideo();
+  ASSERT_NO_FATAL_FAILURE(PressShakeForAVideo(engine::AdMode::Watch));
   EXPECT_EQ(Look(Shake()), "free") << "granted: the ready text shows";
   EXPECT_EQ(Placements("shake"), 1);
   TapShake();
@@ -210,15 +203,7 @@ TEST_F(AdButtonTest, AShakeVideoGrantsTheNextPress) {
 }
 
 TEST_F(AdButtonTest, AVideoClosedEarlyGrantsNothing) {
-  Start(engine::AdMode::Close);
-  engine::PlayerPrefs::SetInt("ShakeButtonFree", 1);
-  StartLevel({Item("balls/Ball1", 3)});
-  ASSERT_TRUE(WaitForVideo());
-  RunFor(0.25f);
-  TapShake();
-  RunFor(0.2f);
-  ASSERT_TRUE(Network().showing());
-  FinishVideo();
+  ASSERT_NO_FATAL_FAILURE(PressShakeForAVideo(engine::AdMode::Close));
   EXPECT_EQ(Look(Shake()), "video");
   EXPECT_TRUE(Shake().IsInvoking(AdButton::kCheckButtonReady)) << "the poll resumes";
   EXPECT_EQ(Placements("shake"), 0);

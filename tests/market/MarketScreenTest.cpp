@@ -26,7 +26,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -103,14 +102,7 @@ class MarketScreenTest : public testing_support::TestWorld {
     return row.disableFilter && row.disableFilter->gameObject().activeSelf();
   }
 
-  void Tap(engine::GameObject& o) {
-    const auto corners = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
-    const engine::Vector2 at = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
-    engine::CurrentInput()->Inject({engine::PointerPhase::Down, at, 0});
-    Step();
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, at, 0});
-    Step();
-  }
+  using TestWorld::Tap;
   void Tap(const engine::Ref<engine::GameObject>& look) { Tap(*look); }
   PopupConfirmation* Confirmation() const { return engine->FindObjectOfType<PopupConfirmation>(); }
   double Balance() const { return UserDataManager::Instance()->Currency(); }

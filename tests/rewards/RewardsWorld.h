@@ -18,10 +18,8 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
-#include "platform/input/InputSystem.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceEventLog.h"
-#include "platform/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 namespace rewards_test {
@@ -79,25 +77,6 @@ class RewardsWorld : public testing_support::TestWorld {
     return panel && panel->gameObject().activeSelf();
   }
 
-  // The middle of a UI object on screen.
-  static engine::Vector2 CentreOf(const engine::GameObject& o) {
-    const auto corners = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
-    return (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
-  }
-  // A press and release at the middle of `o`, each in its own frame, through the input step.
-  // `beforeRelease` runs between the two; the click is the first thing of the second frame.
-  template <class F>
-  void Tap(const engine::GameObject& o, F beforeRelease) {
-    const engine::Vector2 at = CentreOf(o);
-    engine::CurrentInput()->Inject({engine::PointerPhase::Down, at, 0});
-    Step();
-    beforeRelease();
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, at, 0});
-    Step();
-  }
-  void Tap(const engine::GameObject& o) {
-    Tap(o, [] {});
-  }
   // A tap whose click draws `draw` as its first integer from 0 to 3 (the chests' contents).
   void TapDrawing(const engine::GameObject& o, int draw) {
     Tap(o, [draw] { SeedNextDraw(draw); });
