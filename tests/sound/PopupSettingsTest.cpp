@@ -8,22 +8,16 @@
 #include "foundation/PopupSettings.h"
 #include "foundation/RegisterFeedbackTypes.h"
 #include "foundation/RegisterPoolAndPopupTypes.h"
-#include "foundation/RegisterUserDataTypes.h"
 #include "foundation/UserDataManager.h"
-#include "game/GameWiring.h"
 #include "platform/AssetDatabase.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
-#include "sound/RegisterSoundTypes.h"
 #include "sound/SoundManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/sound/SoundWorld.h"
 
 namespace {
 
@@ -31,19 +25,13 @@ using ZintGames::Haptic::HapticManager;
 
 // The settings popup from the game's own template, opened on the game's popup layer and used
 // through taps, as a player would.
-class PopupSettingsTest : public testing_support::TestWorld {
+class PopupSettingsTest : public sound_test::SoundWorld {
  protected:
   void SetUp() override {
-    engine::EngineOptions o = Defaults();
-    o.dataDir = POD_TEST_DATA_DIR;
-    Boot(o);
-    RegisterUserDataTypes();
+    SoundWorld::SetUp();
     RegisterFeedbackTypes();
     RegisterPoolAndPopupTypes();
-    RegisterSoundTypes();
-    events = &engine::InstallUi(*engine);
-    engine::InstallAudio(*engine, true);
-    WireGame(*engine);
+    engine::InstallInput(*engine, nullptr);
 
     Instantiate("managers/UserDataManager");
     sound = &Instantiate("managers/SoundManager").GetComponent<SoundManager>()->gameObject();
@@ -61,23 +49,11 @@ class PopupSettingsTest : public testing_support::TestWorld {
     RunFor(0.3f);
     return popup;
   }
-  // Taps the middle of an element of the popup, in screen pixels.
-  void Tap(const std::string& path) {
-    engine::GameObject* o = engine->FindByPath(path);
-    ASSERT_NE(o, nullptr) << path;
-    const auto corners = o->GetComponent<engine::RectTransform>()->GetWorldCorners();
-    const engine::Vector2 centre((corners[0].x + corners[2].x) / 2,
-                                 (corners[0].y + corners[2].y) / 2);
-    events->PointerDown(centre, 0);
-    events->PointerUp(centre, 0);
-    Step();
-  }
   engine::Color IconColour(const std::string& row) {
     return engine->FindByPath(kPanel + row + "/Icon")->GetComponent<engine::Image>()->color();
   }
 
   static inline const std::string kPanel = "Canvas/PopupLayer/PopupSettings/Panel/";
-  engine::EventSystem* events = nullptr;
   engine::GameObject* sound = nullptr;
 };
 

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/RegisterUserDataTypes.h"
 #include "foundation/UserDataManager.h"
-#include "game/GameWiring.h"
 #include "platform/AssetDatabase.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,27 +11,17 @@
 #include "platform/Store.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiSystem.h"
-#include "sound/RegisterSoundTypes.h"
 #include "sound/SoundButton.h"
 #include "sound/SoundManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/sound/SoundWorld.h"
 
 namespace {
 
 // The game's own sound manager template and clips, on the headless audio device.
-class SoundTest : public testing_support::TestWorld {
+class SoundTest : public sound_test::SoundWorld {
  protected:
   void SetUp() override {
-    engine::EngineOptions o = Defaults();
-    o.dataDir = POD_TEST_DATA_DIR;
-    Boot(o);
-    RegisterUserDataTypes();
-    RegisterSoundTypes();
-    // The player data switches the sound on through the game's wiring.
-    WireGame(*engine);
-    engine::InstallUi(*engine);
-    device = &engine::InstallAudio(*engine, true);
+    SoundWorld::SetUp();
     device->RecordPlayed();
   }
 
@@ -59,8 +47,6 @@ class SoundTest : public testing_support::TestWorld {
     for (const auto& p : device->played()) out.push_back(p.clip);
     return out;
   }
-
-  engine::AudioDevice* device = nullptr;
 };
 
 struct Effect {
