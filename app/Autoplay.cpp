@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "app/BotFinger.h"
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/PopupFailedChallenge.h"
@@ -18,10 +19,8 @@
 #include "levelplay/TapToStartPanel.h"
 #include "market/BallType.h"
 #include "platform/Engine.h"
-#include "platform/input/InputSystem.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "rewards/PopupChess.h"
 #include "rewards/PopupSkinUnlocked.h"
 #include "rewards/PopupWin.h"
@@ -41,14 +40,6 @@ constexpr double kTripleWait = 10.0;
 constexpr double kAfterWinTimeout = 90.0;
 // A video whose reward has come is closed after this long on its end screen.
 constexpr double kEndScreenLook = 1.0;
-
-bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
-  auto* rect = o.GetComponent<engine::RectTransform>();
-  if (!rect || !o.activeInHierarchy()) return false;
-  const auto c = rect->GetWorldCorners();
-  out = (engine::Vector2(c[0]) + engine::Vector2(c[2])) * 0.5f;
-  return true;
-}
 
 // A button the player can press now: shown, grown to full size and interactable.
 bool Pressable(const engine::Ref<engine::Button>& button) {
@@ -89,12 +80,7 @@ Autoplay::Autoplay(int levels, Choices choices, bool printLevels)
 }
 
 bool Autoplay::TapObject(engine::Engine&, const engine::Vector2& at) {
-  engine::InputSystem* input = engine::CurrentInput();
-  if (!input) return false;
-  input->Inject({engine::PointerPhase::Down, at, 0});
-  releasePending_ = true;
-  releaseAt_ = at;
-  return true;
+  return finger_.Press(at);
 }
 
 void Autoplay::StartTry(engine::Engine& engine) {
@@ -165,7 +151,7 @@ bool Autoplay::PassChest(engine::Engine& engine, PopupChess& chest) {
   engine::Vector2 at;
   if (chest.KeyNumber() > 0) {
     for (const auto& item : chest.ChessItems()) {
-      if (item && !item->IsOpen() && CentreOf(item->gameObject(), at)) {
+      if (item && !item->IsOpen() && BotFinger::CentreOf(item->gameObject(), at)) {
         TapObject(engine, at);
         return true;
       }
@@ -173,13 +159,13 @@ bool Autoplay::PassChest(engine::Engine& engine, PopupChess& chest) {
   }
   // The keys are spent: three more for a video, once, while one can be shown.
   if (!askedForKeys_ && !chest.IsWatch() && Pressable(chest.getKeyButton) && VideoReady() &&
-      CentreOf(chest.getKeyButton->gameObject(), at)) {
+      BotFinger::CentreOf(chest.getKeyButton->gameObject(), at)) {
     askedForKeys_ = true;
     TapObject(engine, at);
     return true;
   }
   for (const auto* way : {&chest.endButton, &chest.closeButton}) {
-    if (Pressable(*way) && CentreOf((*way)->gameObject(), at)) {
+    if (Pressable(*way) && BotFinger::CentreOf((*way)->gameObject(), at)) {
       TapObject(engine, at);
       return true;
     }
@@ -196,13 +182,13 @@ bool Autoplay::PassWin(engine::Engine& engine, PopupWin& win) {
   if (winButtonSince_ < 0) winButtonSince_ = now;
   if (choices_.watchAds && now - winButtonSince_ < kTripleWait) {
     if (!VideoReady()) return true;
-    if (Pressable(win.tripleButton) && CentreOf(win.tripleButton->gameObject(), at)) {
+    if (Pressable(win.tripleButton) && BotFinger::CentreOf(win.tripleButton->gameObject(), at)) {
       pressedTriple_ = true;
       TapObject(engine, at);
     }
     return true;
   }
-  if (CentreOf(win.nextButton->gameObject(), at)) TapObject(engine, at);
+  if (BotFinger::CentreOf(win.nextButton->gameObject(), at)) TapObject(engine, at);
   return true;
 }
 
@@ -219,7 +205,7 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   if (challenge && !offer) {
     engine::Vector2 at;
     const char* way = choices_.playChallenges ? "Panel/Play" : "Panel/Close";
-    if (engine::GameObject* b = PressableChild(*challenge, way); b && CentreOf(*b, at)) {
+    if (engine::GameObject* b = PressableChild(*challenge, way); b && BotFinger::CentreOf(*b, at)) {
       TapObject(engine, at);
     }
     return true;
@@ -227,9 +213,10 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   if (offer) {
     engine::Vector2 at;
     if (choices_.acceptOffers && VideoReady() && Pressable(offer->getItButton) &&
-        CentreOf(offer->getItButton->gameObject(), at)) {
+        BotFinger::CentreOf(offer->getItButton->gameObject(), at)) {
       TapObject(engine, at);
-    } else if (Pressable(offer->closeButton) && CentreOf(offer->closeButton->gameObject(), at)) {
+    } else if (Pressable(offer->closeButton) &&
+               BotFinger::CentreOf(offer->closeButton->gameObject(), at)) {
       TapObject(engine, at);
     }
     return true;
@@ -241,7 +228,7 @@ bool Autoplay::TryShake(engine::Engine& engine) {
   if (shakenThisTry_) return false;
   ShakeButton* shake = engine.FindObjectOfType<ShakeButton>();
   engine::Vector2 at;
-  if (!shake || !CentreOf(shake->gameObject(), at)) return false;
+  if (!shake || !BotFinger::CentreOf(shake->gameObject(), at)) return false;
   const bool free = shake->IsReadyToUse();
   // One video per try: a video closed before its reward is not asked for again and again.
   if (!free && (shakeVideoThisTry_ || !VideoReady())) return false;
@@ -264,18 +251,14 @@ bool Autoplay::NextDrop(engine::Engine& engine) {
   }
   if (!best) return false;
   engine::Vector2 at;
-  if (!CentreOf(best->gameObject(), at)) return false;
+  if (!BotFinger::CentreOf(best->gameObject(), at)) return false;
   TapObject(engine, at);
   return true;
 }
 
 Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   if (played_ >= levels_) return Status::Done;
-  if (releasePending_) {
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, releaseAt_, 0});
-    releasePending_ = false;
-    return Status::Running;
-  }
+  if (finger_.Lift()) return Status::Running;
   LevelManager* level = LevelManager::Instance();
   const double now = engine.time();
   if (auto* network = engine.FindExtension<engine::AdNetwork>(); network && network->showing()) {
@@ -323,7 +306,7 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
       TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
       engine::Vector2 at;
       engine::Button* restart = level ? level->restartButton.Get() : nullptr;
-      if (replayLost_ && restart && CentreOf(restart->gameObject(), at)) {
+      if (replayLost_ && restart && BotFinger::CentreOf(restart->gameObject(), at)) {
         // A lost level stays on screen, with no start panel: as a player would, the bot
         // plays it again from the start, as a level of its own.
         replayLost_ = false;
@@ -331,7 +314,7 @@ Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
         TapObject(engine, at);
         StartTry(engine);
         nextAction_ = now + 0.8;
-      } else if (panel && CentreOf(panel->gameObject(), at)) {
+      } else if (panel && BotFinger::CentreOf(panel->gameObject(), at)) {
         if (auto* data = UserDataManager::Instance()) levelNumber_ = data->CurrentLevel() + 1;
         levelStart_ = now;
         TapObject(engine, at);
@@ -385,7 +368,7 @@ void Autoplay::PlayTry(engine::Engine& engine, LevelManager* level) {
         }
         engine::Vector2 at;
         engine::Button* restart = level ? level->restartButton.Get() : nullptr;
-        if (restart && CentreOf(restart->gameObject(), at)) {
+        if (restart && BotFinger::CentreOf(restart->gameObject(), at)) {
           TapObject(engine, at);
           StartTry(engine);
           nextAction_ = now + 0.8;
@@ -438,7 +421,7 @@ bool Autoplay::ChallengeStep(engine::Engine& engine, LevelManager& level) {
     engine::Vector2 at;
     engine::GameObject* way =
         won ? PressableChild(*won, "Panel/Claim") : PressableChild(*failed, "Panel/GiveUp");
-    if (way && CentreOf(*way, at)) TapObject(engine, at);
+    if (way && BotFinger::CentreOf(*way, at)) TapObject(engine, at);
     return true;
   }
   if (challengeEnded_) {

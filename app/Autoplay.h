@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotFinger.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -79,8 +80,7 @@ class Autoplay {
   double phaseStart_ = 0;
   double nextAction_ = 0;
   Phase phase_ = Phase::WaitForStart;
-  bool releasePending_ = false;
-  engine::Vector2 releaseAt_{};
+  BotFinger finger_;
   // The last level was lost: the next one to play is the same level again.
   bool replayLost_ = false;
   bool shakenThisTry_ = false;

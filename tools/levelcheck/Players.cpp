@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BotFinger.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/PopupFailedChallenge.h"
 #include "challenges/PopupWinChallenge.h"
@@ -13,10 +14,8 @@
 #include "levelplay/LineChecker.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Engine.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -38,14 +37,6 @@ constexpr double kCarelessWaitSeconds = 8.0;
 // ... and one that keeps losing balls over the rim is lost after this long in all.
 constexpr double kCarelessMaxSeconds = 90.0;
 
-bool CentreOf(engine::GameObject& o, engine::Vector2& out) {
-  auto* rect = o.GetComponent<engine::RectTransform>();
-  if (!rect || !o.activeInHierarchy()) return false;
-  const auto c = rect->GetWorldCorners();
-  out = (engine::Vector2(c[0]) + engine::Vector2(c[2])) * 0.5f;
-  return true;
-}
-
 template <class F>
 void ForEachActiveBall(F&& f) {
   LevelManager* level = LevelManager::Instance();
@@ -59,19 +50,14 @@ void ForEachActiveBall(F&& f) {
 }  // namespace
 
 bool CheckPlayer::Tap(const engine::Vector2& at) {
-  engine::InputSystem* input = engine::CurrentInput();
-  if (!input) return false;
-  input->Inject({engine::PointerPhase::Down, at, 0});
-  releasePending_ = true;
-  releaseAt_ = at;
-  return true;
+  return finger_.Press(at);
 }
 
 bool CheckPlayer::TapSpawner(int index) {
   for (BallSpawner* s : engine::Engine::Current().FindObjectsOfType<BallSpawner>()) {
     if (s->index != index) continue;
     engine::Vector2 at;
-    return CentreOf(s->gameObject(), at) && Tap(at);
+    return BotFinger::CentreOf(s->gameObject(), at) && Tap(at);
   }
   return false;
 }
@@ -80,7 +66,7 @@ bool CheckPlayer::TapRestart() {
   LevelManager* level = LevelManager::Instance();
   engine::Button* restart = level ? level->restartButton.Get() : nullptr;
   engine::Vector2 at;
-  return restart && CentreOf(restart->gameObject(), at) && Tap(at);
+  return restart && BotFinger::CentreOf(restart->gameObject(), at) && Tap(at);
 }
 
 std::vector<int> CheckPlayer::Remaining() const {
@@ -162,11 +148,7 @@ bool CheckPlayer::StartChallenge(engine::Engine& engine, double now) {
 
 bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
   if (stage_ == Stage::Over) return false;
-  if (releasePending_) {
-    engine::CurrentInput()->Inject({engine::PointerPhase::Up, releaseAt_, 0});
-    releasePending_ = false;
-    return true;
-  }
+  if (finger_.Lift()) return true;
   const double now = engine.time();
   LevelManager* level = LevelManager::Instance();
   if (challenge_ >= 0 && stage_ != Stage::Playing) {
@@ -176,7 +158,7 @@ bool CheckPlayer::BeforeFrame(engine::Engine& engine) {
   if (stage_ == Stage::WaitForStart) {
     TapToStartPanel* panel = level ? level->tapToStartPanel.Get() : nullptr;
     engine::Vector2 at;
-    if (panel && CentreOf(panel->gameObject(), at)) {
+    if (panel && BotFinger::CentreOf(panel->gameObject(), at)) {
       if (UserDataManager* user = UserDataManager::Instance()) startLevel_ = user->CurrentLevel();
       if (level->lineChecker) {
         result_.line = level->lineChecker->Position();

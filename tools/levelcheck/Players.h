@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotFinger.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -74,8 +75,7 @@ class CheckPlayer {
   enum class Stage { WaitForStart, LeadIn, Playing, Over } stage_ = Stage::WaitForStart;
   int startLevel_ = -1;
   double startTime_ = 0;
-  bool releasePending_ = false;
-  engine::Vector2 releaseAt_{};
+  BotFinger finger_;
   std::vector<BallSpawner*> spawners_;
 };
 
