@@ -55,6 +55,8 @@ std::string Unwritable(const std::string& path, Trouble& t) {
 }
 
 const char* kTouch = "UPDATE prefs SET value = value WHERE key = 'CurrentLevel';";
+// A write transaction that another process keeps open: the file is busy.
+const std::string kHoldWrite = std::string("BEGIN IMMEDIATE;") + kTouch;
 
 std::vector<FaultCase> FaultCases() {
   return {
@@ -68,18 +70,14 @@ std::vector<FaultCase> FaultCases() {
        [](const TempDir& d, Trouble& t) { return Unwritable(d.path().string(), t); },
        SaveFault::ReadOnly, true, true},
       {"WriteTransactionWithRollbackJournal", "DELETE",
-       [](const TempDir& d, Trouble& t) {
-         return Hold(d, t, std::string("BEGIN IMMEDIATE;") + kTouch);
-       },
-       SaveFault::Busy, true, true},
+       [](const TempDir& d, Trouble& t) { return Hold(d, t, kHoldWrite); }, SaveFault::Busy, true,
+       true},
       {"ExclusiveTransactionWithRollbackJournal", "DELETE",
        [](const TempDir& d, Trouble& t) { return Hold(d, t, "BEGIN EXCLUSIVE;"); }, SaveFault::Busy,
        false, false},
       {"WriteTransactionWithWal", "WAL",
-       [](const TempDir& d, Trouble& t) {
-         return Hold(d, t, std::string("BEGIN IMMEDIATE;") + kTouch);
-       },
-       SaveFault::Busy, true, true},
+       [](const TempDir& d, Trouble& t) { return Hold(d, t, kHoldWrite); }, SaveFault::Busy, true,
+       true},
       {"WalInExclusiveLockingMode", "WAL",
        [](const TempDir& d, Trouble& t) {
          return Hold(
@@ -90,18 +88,23 @@ std::vector<FaultCase> FaultCases() {
   };
 }
 
-class SaveFaultTest : public testing::TestWithParam<FaultCase> {
+// Each test has a save folder of its own and a log cleared and kept off the terminal.
+class SaveFolderTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
   }
+
+  TempDir dir;
+  const std::string file = dir.File();
 };
+
+class SaveFaultTest : public SaveFolderTest, public testing::WithParamInterface<FaultCase> {};
+class SaveFileTest : public SaveFolderTest {};
 
 TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
   const FaultCase& c = GetParam();
-  TempDir dir;
-  const std::string file = dir.File();
   WriteProgress(file, c.journal);
   Trouble trouble;
   if (const std::string why = c.make(dir, trouble); !why.empty()) GTEST_SKIP() << why;
@@ -154,11 +157,7 @@ TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultTest, testing::ValuesIn(FaultCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(SaveFileTest, AFolderNamedLikeTheSaveFileGetsItsOwnWordsAndPlayGoesOn) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, AFolderNamedLikeTheSaveFileGetsItsOwnWordsAndPlayGoesOn) {
   fs::create_directories(file);
   std::ofstream(fs::path(file) / "keep.txt") << "the player's own file";
   auto store = Store::OpenFile(file);
@@ -175,11 +174,7 @@ TEST(SaveFileTest, AFolderNamedLikeTheSaveFileGetsItsOwnWordsAndPlayGoesOn) {
   EXPECT_EQ(store->fault(), SaveFault::None);
 }
 
-TEST(SaveFileTest, AFullDiskKeepsTheWinInMemoryUntilThereIsRoom) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, AFullDiskKeepsTheWinInMemoryUntilThereIsRoom) {
   WriteProgress(file);
   auto store = Store::OpenFile(file);
   ASSERT_EQ(store->fault(), SaveFault::None);
@@ -209,11 +204,7 @@ TEST(SaveFileTest, AFullDiskKeepsTheWinInMemoryUntilThereIsRoom) {
   EXPECT_EQ(Committed(file, "ChessProgressKey"), "1");
 }
 
-TEST(SaveFileTest, ADamagedTablePageIsMovedAsideAndTheReadableRowsAreKept) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, ADamagedTablePageIsMovedAsideAndTheReadableRowsAreKept) {
   WriteProgress(file);
   std::string filler = "BEGIN;";
   for (int i = 0; i < 300; ++i) {
@@ -243,13 +234,9 @@ TEST(SaveFileTest, ADamagedTablePageIsMovedAsideAndTheReadableRowsAreKept) {
   EXPECT_EQ(Committed(file, "CurrentLevel"), "13");
 }
 
-TEST(SaveFileTest, TheFrameTimerRetriesAndWritesEverythingPending) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, TheFrameTimerRetriesAndWritesEverythingPending) {
   WriteProgress(file);
-  LockHolder holder(file, std::string("BEGIN IMMEDIATE;") + kTouch);
+  LockHolder holder(file, kHoldWrite);
   ASSERT_TRUE(holder.holding());
   engine::EngineOptions options;
   options.savePath = file;
@@ -272,14 +259,10 @@ TEST(SaveFileTest, TheFrameTimerRetriesAndWritesEverythingPending) {
   EXPECT_EQ(Committed(file, "UserVersionKey"), "new_user_1");
 }
 
-TEST(SaveFileTest, WhatCannotBeSavedByQuitIsReported) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, WhatCannotBeSavedByQuitIsReported) {
   WriteProgress(file);
   {
-    LockHolder holder(file, std::string("BEGIN IMMEDIATE;") + kTouch);
+    LockHolder holder(file, kHoldWrite);
     ASSERT_TRUE(holder.holding());
     auto store = Store::OpenFile(file);
     store->SetInt("CurrentLevel", 13);
@@ -289,9 +272,7 @@ TEST(SaveFileTest, WhatCannotBeSavedByQuitIsReported) {
   EXPECT_EQ(Committed(file, "CurrentLevel"), "12");
 }
 
-TEST(SaveFileTest, ATransactionCommitsOnceWhenTheOutermostEnds) {
-  TempDir dir;
-  const std::string file = dir.File();
+TEST_F(SaveFileTest, ATransactionCommitsOnceWhenTheOutermostEnds) {
   auto store = Store::OpenFile(file);
   {
     Store::Transaction outer(*store);
