@@ -64,15 +64,7 @@ class Row : public PoolableObject {
 };
 
 // A list row lent by the effect pool, which takes it back under itself.
-class EffectRow : public PoolableObject {
- public:
-  template <class F>
-  static void Fields(F& f) {
-    PoolableObject::Fields(f);
-  }
-  void Init() override {}
-  void CleanUp() override { trace.push_back(name() + ".CleanUp"); }
-
+class EffectRow : public Row {
  protected:
   void OnSetParent() override {
     if (EffectPooler* pool = EffectPooler::Instance()) {
