@@ -7,15 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunSupport.h"
+#include "tests/e2e/StateDumps.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in);
-}
 
 int Count(const nlohmann::json& log, const std::string& level, const std::string& prefix) {
   int n = 0;

@@ -8,20 +8,11 @@
 #include <string>
 
 #include "tests/e2e/RunSupport.h"
+#include "tests/e2e/StateDumps.h"
 
 namespace {
 
 using nlohmann::json;
-
-json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return json::parse(in);
-}
-
-int StoredInt(const json& state, const std::string& key) {
-  const auto& store = state["store"];
-  return store.contains(key) ? store[key]["value"].get<int>() : 0;
-}
 
 std::vector<json> Events(const json& state, const std::string& name) {
   std::vector<json> found;
@@ -113,26 +104,14 @@ TEST(ChallengeRunTest, TheBotPutsOffChallengesByDefault) {
 TEST(ChallengeRunTest, AnAttemptThatDropsNothingTimesOutAndAVideoRetriesIt) {
   ScratchDir dir("timeout");
   WriteLevel3Save(dir.path());
-  const std::string script = dir.path() + "/run.txt";
-  std::ofstream(script) << "wait 1\n"
-                           "tap Canvas/TapToStartPanel\n"
-                           "wait 1\n"
-                           "tap Canvas/GamePanel/Challenges\n"
-                           "wait 1\n"
-                           "tap Canvas/PopupLayer/PopupChallenge/Panel/Content/ChallengeItem/"
-                           "Right/Play\n"
-                           "wait 4.5\n"
-                           "dump "
-                        << dir.path()
-                        << "/running.json\n"
-                           "wait 31\n"
-                           "dump "
-                        << dir.path()
-                        << "/timeout.json\n"
-                           "tap Canvas/PopupLayer/PopupFailedChallenge/Panel/Retry\n"
-                           "wait 12\n"
-                           "dump "
-                        << dir.path() << "/retry.json\nquit\n";
+  const std::string script = dir.WriteScript(
+      "run.txt",
+      {"wait 1", "tap Canvas/TapToStartPanel", "wait 1", "tap Canvas/GamePanel/Challenges",
+       "wait 1", "tap Canvas/PopupLayer/PopupChallenge/Panel/Content/ChallengeItem/Right/Play",
+       "wait 4.5", "dump " + dir.path() + "/running.json", "wait 31",
+       "dump " + dir.path() + "/timeout.json",
+       "tap Canvas/PopupLayer/PopupFailedChallenge/Panel/Retry", "wait 12",
+       "dump " + dir.path() + "/retry.json", "quit"});
   const RunResult r =
       RunGame("--headless --seed 3 --ads watch --script " + script + " --save-dir " + dir.path());
   ASSERT_EQ(r.status, 0) << r.output;

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunSupport.h"
+#include "tests/e2e/StateDumps.h"
 
 namespace {
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in);
-}
-
-int StoredInt(const nlohmann::json& state, const std::string& key) {
-  const auto& store = state["store"];
-  return store.contains(key) ? store[key]["value"].get<int>() : 0;
-}
 
 bool Lists(const nlohmann::json& state, const std::string& path) {
   for (const auto& b : state["buttons"]) {
@@ -32,23 +22,11 @@ bool Lists(const nlohmann::json& state, const std::string& path) {
 TEST(HudScript, AnIndexedPathPicksOneOfTheMarketRows) {
   ScratchDir dir("hud");
   const std::string rows = "Canvas/PopupLayer/PopupMarket/Panel/Content/BallMarketItem";
-  const std::string file = dir.path() + "/market.txt";
-  std::ofstream(file) << "wait 3\n"
-                         "tap Canvas/TapToStartPanel\n"
-                         "wait 1\n"
-                         "tap Canvas/GamePanel/Market\n"
-                         "wait 1\n"
-                         "dump " +
-                             dir.path() +
-                             "/open.json\n"
-                             "tap " +
-                             rows +
-                             "/Watch#1\n"
-                             "wait 8\n"
-                             "dump " +
-                             dir.path() +
-                             "/after.json\n"
-                             "quit\n";
+  const std::string file = dir.WriteScript(
+      "market.txt",
+      {"wait 3", "tap Canvas/TapToStartPanel", "wait 1", "tap Canvas/GamePanel/Market", "wait 1",
+       "dump " + dir.path() + "/open.json", "tap " + rows + "/Watch#1", "wait 8",
+       "dump " + dir.path() + "/after.json", "quit"});
   const RunResult r =
       RunGame("--headless --seed 1 --ads watch --script " + file + " --save-dir " + dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
@@ -72,11 +50,10 @@ TEST(HudScript, AnIndexBeyondTheObjectsAtAPathStopsTheRun) {
   for (const Case& c : {Case{"Canvas/BallPanel/BallSpawner#1", "only 1 active objects"},
                         Case{"Canvas/BallPanel/BallSpawner#x", "does not end in #N"}}) {
     ScratchDir dir("hud");
-    const std::string file = dir.path() + "/bad.txt";
-    std::ofstream(file) << "wait 2\ntap Canvas/TapToStartPanel\nwait 1\n"
-                           "tap Canvas/BallPanel/BallSpawner#0   # the first: fine\n"
-                           "wait 0.5\ntap "
-                        << c.tap << "\nquit\n";
+    const std::string file =
+        dir.WriteScript("bad.txt", {"wait 2", "tap Canvas/TapToStartPanel", "wait 1",
+                                    "tap Canvas/BallPanel/BallSpawner#0   # the first: fine",
+                                    "wait 0.5", std::string("tap ") + c.tap, "quit"});
     const RunResult r = RunGame("--headless --script " + file + " --save-dir " + dir.path());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("bad.txt:6:"), std::string::npos) << r.output;
@@ -88,22 +65,12 @@ TEST(HudScript, AnIndexBeyondTheObjectsAtAPathStopsTheRun) {
 // nothing while no ball is in play.
 TEST(HudScript, TheToolButtonsFirstUsesAreFree) {
   ScratchDir dir("hud");
-  const std::string file = dir.path() + "/tools.txt";
-  std::ofstream(file) << "wait 2\ntap Canvas/TapToStartPanel\nwait 1\n"
-                         "tap Canvas/GamePanel/Boom\n"
-                         "wait 0.2\n"
-                         "dump " +
-                             dir.path() +
-                             "/empty.json\n"
-                             "tap Canvas/BallPanel/BallSpawner\n"
-                             "wait 0.3\n"
-                             "tap Canvas/GamePanel/Shake\n"
-                             "tap Canvas/GamePanel/Boom\n"
-                             "wait 0.2\n"
-                             "dump " +
-                             dir.path() +
-                             "/used.json\n"
-                             "quit\n";
+  const std::string file = dir.WriteScript(
+      "tools.txt",
+      {"wait 2", "tap Canvas/TapToStartPanel", "wait 1", "tap Canvas/GamePanel/Boom", "wait 0.2",
+       "dump " + dir.path() + "/empty.json", "tap Canvas/BallPanel/BallSpawner", "wait 0.3",
+       "tap Canvas/GamePanel/Shake", "tap Canvas/GamePanel/Boom", "wait 0.2",
+       "dump " + dir.path() + "/used.json", "quit"});
   const RunResult r =
       RunGame("--headless --seed 1 --ads fail-load --script " + file + " --save-dir " + dir.path());
   ASSERT_EQ(r.status, 0) << r.output;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 RunResult RunGame(const std::string& arguments) {
   return RunGameWith("", arguments);
@@ -26,3 +27,11 @@ RunResult RunGameWith(const std::string& wrapper, const std::string& arguments) 
 }
 
 ScratchDir::ScratchDir(const std::string& tag) : folder_(tag), path_(folder_.string()) {}
+
+std::string ScratchDir::WriteScript(const std::string& name,
+                                    const std::vector<std::string>& lines) const {
+  const std::string file = path_ + "/" + name;
+  std::ofstream out(file);
+  for (const std::string& line : lines) out << line << "\n";
+  return file;
+}

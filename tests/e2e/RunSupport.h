@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 
@@ -18,6 +19,8 @@ class ScratchDir {
  public:
   explicit ScratchDir(const std::string& tag);
   const std::string& path() const { return path_; }
+  // Writes a script of the game's actions, one a line, into the folder; returns its path.
+  std::string WriteScript(const std::string& name, const std::vector<std::string>& lines) const;
 
  private:
   testing_support::TempFolder folder_;
