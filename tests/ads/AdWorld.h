@@ -26,8 +26,7 @@ class AdWorld : public testing_support::TestWorld {
   // `before` runs once the services are installed and before the ad service is made.
   template <class Before>
   void Start(std::optional<engine::AdMode> mode, bool editor, Before before) {
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
+    engine::EngineOptions options = GameDefaults();
     options.editor = editor;
     Boot(options);
     engine::RegisterUiTypes();

@@ -84,9 +84,7 @@ TEST_F(GameAnalyticsTest, ChallengesAndReplaysCarryIntegers) {
 }
 
 TEST_F(GameAnalyticsTest, NothingIsTrackedBeforeAttributionStartsNorWithCollectionOff) {
-  engine::EngineOptions options = Defaults();
-  options.dataDir = POD_TEST_DATA_DIR;
-  Boot(options);
+  Boot(GameDefaults());
   GameAnalytics::VideoAdsWatch("shake");  // no ad service yet: attribution has not started
   ASSERT_EQ(Events().size(), 1u);
   EXPECT_EQ(Events()[0].service, "analytics");

@@ -29,9 +29,7 @@ using ZintGames::Obsolete::ZintUserDataManager;
 class CurrencyTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
-    Boot(options);
+    Boot(GameDefaults());
     engine::RegisterUiTypes();
     RegisterFoundationTypes();
     engine::InstallUi(*engine);

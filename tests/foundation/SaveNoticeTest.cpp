@@ -27,8 +27,7 @@ class SaveNoticeTest : public testing_support::TestWorld {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "save.db");
     engine::Log::SetEcho(false);
-    engine::EngineOptions o = Defaults();
-    o.dataDir = POD_TEST_DATA_DIR;
+    engine::EngineOptions o = GameDefaults();
     o.savePath = (dir_ / "save.db").string();
     Boot(o);
     engine::InstallUi(*engine);

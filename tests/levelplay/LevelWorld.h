@@ -43,8 +43,7 @@ class LevelWorld : public testing_support::TestWorld {
   // in memory.
   void StartGame(const std::vector<std::pair<std::string, int>>& prefs = {},
                  const std::string& savePath = "") {
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
+    engine::EngineOptions options = GameDefaults();
     options.savePath = savePath;
     Boot(options);
     StartHeadlessGame(*engine);

@@ -58,9 +58,7 @@ std::string Replace(std::string text, const std::string& what, const std::string
 }  // namespace
 
 void PlayWorld::SetUp() {
-  engine::EngineOptions options = Defaults();
-  options.dataDir = POD_TEST_DATA_DIR;
-  Boot(options);
+  Boot(GameDefaults());
   StartHeadlessGame(*engine);
 }
 

@@ -45,10 +45,9 @@ class PodFramingTest : public PlayWorld {
   void SetUp() override {}
 
   void Start(const Screen& screen) {
-    engine::EngineOptions options = Defaults();
+    engine::EngineOptions options = GameDefaults();
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
-    options.dataDir = POD_TEST_DATA_DIR;
     Boot(options);
     StartHeadlessGame(*engine);
     BuildScene();

@@ -42,9 +42,7 @@ class MarketScreenTest : public testing_support::TestWorld {
   void SetUp() override {}
 
   void Start(double balance, engine::AdMode mode = engine::AdMode::FailLoad) {
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
-    Boot(options);
+    Boot(GameDefaults());
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
     engine::RegisterInputTypes();

@@ -617,9 +617,7 @@ class ShippedCatalogueTest : public CatalogueTest {
  protected:
   void SetUp() override {
     CatalogueTest::SetUp();
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
-    Boot(options);
+    Boot(GameDefaults());
   }
 };
 

@@ -31,9 +31,7 @@ class RewardsWorld : public testing_support::TestWorld {
   void SetUp() override {}
 
   void StartGame(engine::AdMode mode, const std::vector<std::pair<std::string, int>>& prefs = {}) {
-    engine::EngineOptions options = Defaults();
-    options.dataDir = POD_TEST_DATA_DIR;
-    Boot(options);
+    Boot(GameDefaults());
     PrepareGame(*engine, mode);
     InstallBackends(*engine);
     for (const auto& [key, value] : prefs) engine->store().SetInt(key, value);

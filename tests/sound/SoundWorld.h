@@ -13,9 +13,7 @@ namespace sound_test {
 class SoundWorld : public testing_support::TestWorld {
  protected:
   void SetUp() override {
-    engine::EngineOptions o = Defaults();
-    o.dataDir = POD_TEST_DATA_DIR;
-    Boot(o);
+    Boot(GameDefaults());
     RegisterUserDataTypes();
     RegisterSoundTypes();
     WireGame(*engine);

@@ -10,6 +10,12 @@ engine::EngineOptions TestWorld::Defaults() {
   return o;
 }
 
+engine::EngineOptions TestWorld::GameDefaults() {
+  engine::EngineOptions o = Defaults();
+  o.dataDir = POD_TEST_DATA_DIR;
+  return o;
+}
+
 void TestWorld::Boot(engine::EngineOptions options) {
   engine.reset();
   engine::Log::SetEcho(false);

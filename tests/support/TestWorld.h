@@ -19,6 +19,8 @@ class TestWorld : public ::testing::Test {
   // Starts (or restarts) the engine; `dataDir` defaults to the test fixtures.
   void Boot(engine::EngineOptions options = Defaults());
   static engine::EngineOptions Defaults();
+  // The same on the game's own data files.
+  static engine::EngineOptions GameDefaults();
 
   // Runs `frames` frames of `seconds` each.
   void Step(int frames = 1, float seconds = 1.0f / 60.0f);
