@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchSetup.h"
 #include "BenchStats.h"
+#include "BotSession.h"
 #include "app/Autoplay.h"
-#include "game/GameStart.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -31,14 +30,9 @@ struct Session {
 };
 
 Session Play(int levels, uint64_t seed) {
-  bench::SaveFolder save("play");
-  engine::EngineOptions options = bench::QuietOptions(seed);
-  options.headless = true;
-  options.savePath = save.SavePath();
-  auto e = std::make_unique<engine::Engine>(options);
-  StartHeadlessGame(*e);
-  e->LoadScene(kBootScene);
-  Autoplay bot(levels, false);
+  bench::BotSession session("play", levels, seed);
+  const std::unique_ptr<engine::Engine>& e = session.game;
+  Autoplay& bot = session.bot;
   Session s;
   double levelWall = 0;
   double levelGame = e->time();

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchSetup.h"
 #include "BenchStats.h"
+#include "BotSession.h"
 #include "app/Autoplay.h"
-#include "game/GameStart.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -41,15 +40,9 @@ double ResidentBytes() {
 void BM_SoakLevels(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::SaveFolder save("soak");
-    engine::EngineOptions options = bench::QuietOptions();
-    options.headless = true;
-    options.savePath = save.SavePath();
-    auto e = std::make_unique<engine::Engine>(options);
-    StartHeadlessGame(*e);
-    e->LoadScene(kBootScene);
-
-    Autoplay bot(levels, false);
+    bench::BotSession session("soak", levels, 1);
+    std::unique_ptr<engine::Engine>& e = session.game;
+    Autoplay& bot = session.bot;
     const double atBoot = ResidentBytes();
     std::vector<double> readings;  // after each block
     int next = kBlock;
