@@ -202,8 +202,8 @@ Mesh MeshLibrary::ReadMesh(const Json& json, ReadContext& ctx) {
 }
 
 float MeshLibrary::SphereRadiusFor(int segments) {
-  // A silhouette of N straight sides strays from the circle by r (1 - cos(pi / N)); a third of a
-  // pixel does not show, even where edge smoothing sharpens it.
+  // A silhouette of N straight sides strays from the circle by r (1 - cos(pi / N)); half a
+  // pixel is lost in the edge smoothing and does not show.
   return kLodTolerancePixels / (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
 }
 

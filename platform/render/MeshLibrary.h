@@ -37,7 +37,7 @@ class MeshLibrary {
       "cylinder[:SEGMENTS], quad, outline or meshes/NAME";
 
   // How far off a coarser sphere's outline may stray, in pixels, before it shows.
-  static constexpr float kLodTolerancePixels = 0.3f;
+  static constexpr float kLodTolerancePixels = 0.5f;
   // The largest radius in pixels at which a sphere of this many segments looks round.
   static float SphereRadiusFor(int segments);
 
