@@ -106,7 +106,9 @@ void main() {
 )";
 
 // Ball shadows and contact darkening, one camera-facing quad per ball that covers the ball, its
-// surroundings and the stretch behind it away from the light.
+// surroundings and the stretch behind it away from the light. The quad is turned along that
+// stretch, so it holds little more than the shadow can darken: every pixel of it reads the depth
+// and rebuilds a surface point, and in a heap the quads of neighbours overlap many times.
 inline constexpr const char* kSphereShadowVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_sphere;
@@ -117,12 +119,15 @@ uniform vec3 u_toLight;
 uniform float u_reach;
 out vec4 v_sphere;
 void main() {
-  // The shadow runs from the ball away from the light; the quad spans it and the ball's
-  // surroundings, measured across and up the screen.
   float r = a_sphere.w;
-  vec3 middle = a_sphere.xyz - u_toLight * (u_reach * 0.5);
-  vec2 extent = abs(vec2(dot(u_toLight, u_right), dot(u_toLight, u_up))) * (u_reach * 0.5) + r * 2.3;
-  vec3 world = middle + u_right * (a_corner.x * extent.x) + u_up * (a_corner.y * extent.y);
+  // The shadow's run across the screen, from the ball away from the light.
+  vec2 run = -vec2(dot(u_toLight, u_right), dot(u_toLight, u_up)) * u_reach;
+  float runLength = length(run);
+  vec2 along = runLength > 1e-4 ? run / runLength : vec2(1.0, 0.0);
+  vec2 across = vec2(-along.y, along.x);
+  vec2 p = run * 0.5 + along * (a_corner.x * (runLength * 0.5 + r * 2.3)) +
+           across * (a_corner.y * r * 2.3);
+  vec3 world = a_sphere.xyz + u_right * p.x + u_up * p.y;
   v_sphere = a_sphere;
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
