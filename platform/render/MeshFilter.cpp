@@ -17,6 +17,8 @@ const std::shared_ptr<Mesh>& MeshFilter::mesh() {
   if (!owned_) {
     mesh_ = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
     if (!mesh_->name.empty()) mesh_->name += " (Instance)";
+    // The copy is there to be changed, and the coarser forms are of the shape it had.
+    mesh_->lods.clear();
     owned_ = true;
   }
   return mesh_;
