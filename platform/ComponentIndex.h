@@ -28,10 +28,16 @@ class ComponentIndex {
   // Calls `f(Component&)` for each component of every class that passes `test`.
   template <class F>
   void ForEachWhere(const TypeTest& test, F&& f) const {
-    for (const Bucket& b : buckets_) {
-      if (!b.members.empty() && Passes(b, test)) {
-        for (Component* c : b.members) f(*c);
+    if (test.slot >= TypeFacts::kSlots) {
+      for (const Bucket& b : buckets_) {
+        if (!b.members.empty() && test.is(b.members.front())) {
+          for (Component* c : b.members) f(*c);
+        }
       }
+      return;
+    }
+    for (size_t i : Matching(test)) {
+      for (Component* c : buckets_[i].members) f(*c);
     }
   }
 
@@ -40,16 +46,19 @@ class ComponentIndex {
     const TypeFacts* facts;
     std::vector<Component*> members;  // non-owning: the scene's objects own them
   };
-  static bool Passes(const Bucket& b, const TypeTest& test) {
-    if (test.slot < TypeFacts::kSlots) {
-      if (const TypeFacts::Answer a = b.facts->Get(test.slot); a != TypeFacts::Unknown)
-        return a == TypeFacts::Yes;
-    }
-    return test.is(b.members.front());
-  }
+  // The classes that are one type, found once per type and class: a class's answer is read
+  // from its facts, or asked of one of its components when none knows it yet (a class whose
+  // components are all gone waits until one comes back).
+  struct Matches {
+    size_t scanned = 0;
+    std::vector<size_t> yes;
+    std::vector<size_t> unknown;
+  };
+  const std::vector<size_t>& Matching(const TypeTest& test) const;
 
   std::unordered_map<const TypeFacts*, size_t> bucketOf_;
   std::vector<Bucket> buckets_;
+  mutable std::vector<Matches> matches_;  // by the number of the type asked for
 };
 
 }  // namespace engine

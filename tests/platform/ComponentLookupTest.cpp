@@ -19,6 +19,7 @@ using namespace engine;
 class Shape : public Component {};
 class Ball final : public Shape {};
 class Crate final : public Shape {};
+class Latecomer final : public Shape {};
 struct Tappable {
   virtual ~Tappable() = default;
   virtual int Tap() = 0;
@@ -133,6 +134,17 @@ TEST_F(ComponentLookupTest, SearchesByTypeAnswerAsTheWalkOverEveryObject) {
     ExpectFoundAsWalked<Transform>(*engine);
   }
   EXPECT_EQ(engine->FindObjectsOfType<Ball>().size(), 2u);  // the first kept one and the added one
+}
+
+// A class whose every component was gone before any search asked about it is asked again once
+// a component of it comes back.
+TEST_F(ComponentLookupTest, AClassFirstSeenEmptyIsFoundWhenItsComponentsComeBack) {
+  GameObject& o = Make("Thing");
+  engine->DestroyImmediate(o.AddComponent<Latecomer>());
+  EXPECT_EQ(engine->FindObjectOfType<Shape>(), nullptr);
+  Latecomer& back = o.AddComponent<Latecomer>();
+  EXPECT_EQ(engine->FindObjectOfType<Shape>(), &back);
+  ExpectFoundAsWalked<Shape>(*engine);
 }
 
 TEST_F(ComponentLookupTest, ExtensionsOfDifferentTypesAreKeptApart) {
