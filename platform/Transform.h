@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,9 @@ class Transform final : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
-    Moved();
-  }
-  void SetLocalRotation(const Quaternion& r) {
-    localRotation_ = r;
-    Moved();
-  }
-  void SetLocalScale(const Vector3& s) {
-    localScale_ = s;
-    Moved();
-  }
+  void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+  void SetLocalRotation(const Quaternion& r) { Assign(localRotation_, r); }
+  void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
   Vector3 localEulerAngles() const { return QuatToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(EulerToQuat(e)); }
 
@@ -88,6 +80,14 @@ class Transform final : public Component {
     if (kept_) Forget();
   }
   void Forget();
+  // Sets a local value; the same value to the bit (what layout and per-frame effects mostly
+  // set) keeps the world values.
+  template <class V>
+  void Assign(V& field, const V& value) {
+    if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+    field = value;
+    Moved();
+  }
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
