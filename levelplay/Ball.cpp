@@ -1,11 +1,14 @@
 #include "levelplay/Ball.h"
 
+#include <algorithm>
+
 #include "foundation/EffectPooler.h"
 #include "foundation/HapticManager.h"
 #include "levelplay/Events.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/Pod.h"
 #include "market/MarketManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -16,6 +19,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -157,6 +161,25 @@ void Ball::DropSelectable(bool immediately) {
   }
 }
 
+engine::Vector3 Ball::BurstPointInView(const engine::Vector3& at) {
+  // A ball thrown clear of the pod (a shake, a blast) can fly past the screen's side before it
+  // falls to the floor; its burst then shows at the edge it left by, where the player saw it go.
+  LevelCreator* creator = LevelCreator::Instance();
+  Pod* pod = creator ? creator->CurrentPod() : nullptr;
+  engine::Camera* camera = pod ? pod->PodCamera() : nullptr;
+  if (!camera) return at;
+  engine::Vector3 screen = camera->WorldToScreenPoint(at);
+  if (screen.z <= 0) return at;
+  const engine::Vector4 view = camera->pixelRect();
+  const float margin = 0.06f * view.z;
+  const float x = std::clamp(screen.x, view.x + margin, view.x + view.z - margin);
+  const float y = std::clamp(screen.y, view.y + margin, view.y + view.w - margin);
+  if (x == screen.x && y == screen.y) return at;
+  screen.x = x;
+  screen.y = y;
+  return camera->ScreenToWorldPoint(screen);
+}
+
 void Ball::OnTriggerEnter(engine::Collider& other) {
   // Several volumes may report in the same step; only the first one takes the ball out.
   if (!gameObject().activeSelf()) return;
@@ -172,7 +195,7 @@ void Ball::OnTriggerEnter(engine::Collider& other) {
     auto* effect = dynamic_cast<ExplosionEffect*>(
         pool ? pool->GetPooledObject("ExplosionEffect", "") : nullptr);
     if (!effect) return;
-    effect->transform().SetPosition(transform().position());
+    effect->transform().SetPosition(BurstPointInView(transform().position()));
     effect->transform().SetLocalScale(transform().localScale() * 0.4f);
     effect->SetColor(color);
     effect->Activate();

@@ -55,6 +55,9 @@ class Ball : public ZintGames::PoolableObject {
   bool WantsFrameUpdates() const override { return false; }
   void OnCollisionEnter(engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
+  // Where a ball that left the pod at `at` bursts: there, or at the edge of the pod's view
+  // nearest to it when it is out of sight.
+  static engine::Vector3 BurstPointInView(const engine::Vector3& at);
   void OnDestroy() override;
 
   // The touch-selection component while the ball can be tapped; null otherwise.

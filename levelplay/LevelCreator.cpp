@@ -85,6 +85,7 @@ void LevelCreator::CreateLevel() {
       }
       backgroundRenderer->SetEnabled(false);
     }
+    TintCover(c);
     ballColorGroup = enviroment->GetRandomBallColorGroup();
     if (pod) pod->ApplyPalette(c);
   }
@@ -110,6 +111,20 @@ void LevelCreator::CreateLevel() {
       if (lineChecker) lineChecker->SetVisible(true);
     };
   }
+}
+
+void LevelCreator::TintCover(const engine::Color& levelColour) {
+  // The ground behind a waiting level is a deep shade of the colour the level fades in to, so
+  // the start screen already has the level's mood and the fade brightens it rather than
+  // swapping one colour for another.
+  engine::MeshRenderer* renderer =
+      background ? background->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!renderer) return;
+  const std::shared_ptr<engine::Material>& material = renderer->material();
+  if (!material) return;
+  constexpr engine::Color kNight{0.10f, 0.12f, 0.19f, 1};
+  constexpr float kShare = 0.25f;  // of the level's colour in the shade
+  material->SetColor(engine::Color(glm::mix(glm::vec3(kNight), glm::vec3(levelColour), kShare), 1));
 }
 
 void LevelCreator::OnTapToStart() {

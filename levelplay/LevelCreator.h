@@ -59,6 +59,7 @@ class LevelCreator : public ZintGames::MonoSingleton<LevelCreator> {
  private:
   void OnTapToStart();
   void FadeIn();
+  void TintCover(const engine::Color& levelColour);
 
   engine::AssetRef<Enviroment> enviroment;
   const LevelTable* level = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -200,6 +201,26 @@ Mesh MeshLibrary::ReadMesh(const Json& json, ReadContext& ctx) {
   return m;
 }
 
+float MeshLibrary::SphereRadiusFor(int segments) {
+  // A silhouette of N straight sides strays from the circle by r (1 - cos(pi / N)); a third of a
+  // pixel does not show, even where edge smoothing sharpens it.
+  return kLodTolerancePixels / (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
+}
+
+void MeshLibrary::AddSphereLods(const Spec& spec, Mesh& mesh) {
+  for (int segments : {12, 16, 20, 24, 32}) {
+    if (segments >= spec.segments) break;
+    // As many rings for their segments as the named sphere has, and an even count, so that a
+    // ring runs along the equator where the outline is.
+    int rings = std::max(6, (spec.rings * segments + spec.segments - 1) / spec.segments);
+    rings += rings % 2;
+    auto lod = std::make_shared<Mesh>(MeshGenerator::UvSphere(segments, rings));
+    lod->name = "sphere:" + std::to_string(segments) + ":" + std::to_string(rings);
+    // The generated spheres have a radius of half a unit.
+    mesh.lods.push_back({SphereRadiusFor(segments) / 0.5f, std::move(lod)});
+  }
+}
+
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
   Spec spec;
   std::string error;
@@ -221,6 +242,7 @@ std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
     mesh = std::make_shared<Mesh>(ReadMesh(*assets.LoadJson(spec.file + ".json"), ctx));
   } else {
     mesh = std::make_shared<Mesh>(Build(spec));
+    if (spec.kind == Spec::Kind::Sphere) AddSphereLods(spec, *mesh);
   }
   mesh->name = name;
   if (rc) rc->meshes[name] = mesh;

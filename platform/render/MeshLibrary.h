@@ -36,8 +36,15 @@ class MeshLibrary {
       "sphere[:SEGMENTS[:RINGS]], icosphere[:N][:flat], box, roundedbox[:RADIUS[:SEGMENTS]], "
       "cylinder[:SEGMENTS], quad, outline or meshes/NAME";
 
+  // How far off a coarser sphere's outline may stray, in pixels, before it shows.
+  static constexpr float kLodTolerancePixels = 0.3f;
+  // The largest radius in pixels at which a sphere of this many segments looks round.
+  static float SphereRadiusFor(int segments);
+
  private:
   static Mesh Build(const Spec& spec);
+  // A named sphere carries coarser spheres for the renderer to draw where it shows small.
+  static void AddSphereLods(const Spec& spec, Mesh& mesh);
 };
 
 // A mesh named by data (as above, without "outline"), or an object in the mesh-file form.

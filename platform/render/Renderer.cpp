@@ -362,15 +362,33 @@ void Renderer::SetLighting(const GlProgram& program, bool meshProgram) {
   }
 }
 
+void Renderer::SetLodScale(const Matrix4& projection, float viewportHeight, bool orthographic) {
+  lodScale_ = std::abs(projection[1][1]) * viewportHeight * 0.5f;
+  lodOrthographic_ = orthographic;
+}
+
+std::shared_ptr<const Mesh> Renderer::MeshToDraw(const std::shared_ptr<const Mesh>& mesh,
+                                                 const Matrix4& model, float depth) const {
+  if (!mesh || mesh->lods.empty() || lodScale_ <= 0) return mesh;
+  if (!lodOrthographic_ && depth <= 1e-3f) return mesh;
+  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                glm::length(Vector3(model[2]))});
+  const float pixelsPerUnit = scale * lodScale_ / (lodOrthographic_ ? 1.0f : depth);
+  for (const Mesh::Lod& lod : mesh->lods) {
+    if (lod.mesh && pixelsPerUnit <= lod.maxPixelsPerUnit) return lod.mesh;
+  }
+  return mesh;
+}
+
 void Renderer::CollectRenderer(MeshRenderer& r, const Matrix4& view) {
   const MeshFilter* filter = r.meshFilter();
   if (!filter) return;
-  GpuMesh* mesh = cache_.Get(filter->sharedMesh());
+  const Matrix4 model = r.transform().localToWorldMatrix();
+  const float depth = (view * model[3]).z;
+  GpuMesh* mesh = cache_.Get(MeshToDraw(filter->sharedMesh(), model, depth));
   if (!mesh) return;
   const Material* material =
       r.sharedMaterial() ? r.sharedMaterial().get() : DefaultMaterial().get();
-  const Matrix4 model = r.transform().localToWorldMatrix();
-  const float depth = (view * model[3]).z;
   items_.push_back({mesh, material, model, depth, MaterialKey(*material),
                     glm::determinant(glm::mat3(model)) < 0});
 }
@@ -405,6 +423,7 @@ void Renderer::DrawCamera(Camera& camera) {
   }
   const Matrix4 view = camera.worldToCameraMatrix();
   const Matrix4 viewProj = camera.projectionMatrix() * view;
+  SetLodScale(camera.projectionMatrix(), static_cast<float>(h), camera.orthographic());
   items_.clear();
   RenderContext& rc = RenderContext::Of(Engine::Current());
   for (MeshRenderer* r : rc.renderers.items()) {
@@ -693,9 +712,10 @@ void Renderer::DrawObject3D(GameObject& object, int width, int height) {
   glClear(GL_DEPTH_BUFFER_BIT);
   items_.clear();
   const Matrix4 view(1.0f);
-  CollectTree(object, view);
   const Matrix4 proj = glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f,
                                        static_cast<float>(height), -kOverlayDepth, kOverlayDepth);
+  SetLodScale(proj, static_cast<float>(height), true);
+  CollectTree(object, view);
   DrawItems({proj, Vector3(0, 0, -kOverlayDepth), Vector3(0, 0, 1), true});
 }
 

@@ -95,6 +95,13 @@ class Renderer {
   void SetLighting(const GlProgram& program, bool meshProgram);
   void DrawCamera(Camera& camera);
   void CollectRenderer(MeshRenderer& r, const Matrix4& view);
+  // The mesh to draw for a shape of this model: the coarsest of its forms that still looks the
+  // same at the size it shows on the screen.
+  std::shared_ptr<const Mesh> MeshToDraw(const std::shared_ptr<const Mesh>& mesh,
+                                         const Matrix4& model, float depth) const;
+  // Pixels across the view for one unit across, at one unit of depth (perspective) or anywhere
+  // (orthographic); set for each pass before its renderers are gathered.
+  void SetLodScale(const Matrix4& projection, float viewportHeight, bool orthographic);
   void CollectTree(GameObject& o, const Matrix4& view);
   void DrawItems(const Pass& pass);
   void ApplyMaterial(const Material& m, bool mirrored);
@@ -115,6 +122,8 @@ class Renderer {
   GlProgram fxaaProgram_;
   GlProgram shadowProgram_;
   bool postTried_ = false;
+  float lodScale_ = 0;
+  bool lodOrthographic_ = false;
   bool smoothEdges_ = true;
   bool ballShadows_ = true;
   bool postReady_ = false;  // the passes over the offscreen target compiled

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/GameStart.h"
+#include "levelplay/BallSpawner.h"
+#include "levelplay/LineChecker.h"
 #include "levelplay/Pod.h"
+#include "levelplay/PopupWinCheck.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/levelplay/PlayWorld.h"
@@ -90,10 +95,14 @@ TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
       std::vector<engine::Vector3> points;
       for (engine::MeshRenderer* r : podObject.GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Transform& t = r->transform();
+        const engine::MeshFilter* filter = r->meshFilter();
+        ASSERT_TRUE(filter && filter->sharedMesh()) << r->gameObject().name << " has no mesh";
+        const engine::Vector3 lo = filter->sharedMesh()->BoundsMin();
+        const engine::Vector3 hi = filter->sharedMesh()->BoundsMax();
         ++parts;
-        for (float x : {-0.5f, 0.5f})
-          for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f}) points.push_back(t.TransformPoint({x, y, z}));
+        for (float x : {lo.x, hi.x})
+          for (float y : {lo.y, hi.y})
+            for (float z : {lo.z, hi.z}) points.push_back(t.TransformPoint({x, y, z}));
       }
       ASSERT_GT(parts, 3);
       for (const auto& p : points) outer = std::max(outer, std::abs(p.x));
@@ -109,6 +118,46 @@ TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
         EXPECT_LE(v.y, top) << "(" << p.x << ", " << p.y << ") under the HUD";
       }
       engine::DestroyImmediate(podObject);
+    }
+  }
+}
+
+// The win check's panel hides the whole spent spawner row of a four-kind level, so no button
+// sticks out at its sides or over its top, and it leaves the tool buttons' captions above it
+// readable, on both screen shapes.
+TEST_F(PodFramingTest, TheWinCheckCoversTheSpawnerRowAndLeavesTheToolCaptions) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Start(screen);
+    MakePod("pods/Cup");
+    Level().lineChecker->SetPosition(3);
+    const std::vector<std::string> kinds = {"Ball0", "Ball1", "Ball2", "Ball3"};
+    std::vector<LevelTable::BallItem> items;
+    for (const std::string& kind : kinds) items.push_back(Item("balls/" + kind, 1));
+    StartLevel(items);
+    const auto corners = [](const engine::GameObject& o) {
+      return o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+    };
+    std::vector<std::array<engine::Vector3, 4>> buttons;
+    for (const std::string& kind : kinds) buttons.push_back(corners(SpawnerOf(kind).gameObject()));
+    for (const std::string& kind : kinds) {
+      SpawnerOf(kind).SpawnBall(true);
+      RunFor(0.5f);
+    }
+    const double end = engine->time() + 5;
+    while (!engine->FindObjectOfType<PopupWinCheck>() && engine->time() < end) Step();
+    PopupWinCheck* check = engine->FindObjectOfType<PopupWinCheck>();
+    ASSERT_NE(check, nullptr) << "the solved pod opened no win check";
+    RunFor(0.3f);  // past its scale-in
+    const auto panel = corners(*engine->FindByPath("Canvas/PopupLayer/PopupWinCheck/Panel"));
+    for (const auto& b : buttons) {
+      EXPECT_LE(panel[0].x, b[0].x);
+      EXPECT_GE(panel[2].x, b[2].x);
+      EXPECT_GE(panel[1].y, b[1].y) << "a spawner button shows over the panel";
+    }
+    for (const char* caption :
+         {"Canvas/GamePanel/Boom/Caption", "Canvas/GamePanel/Shake/Caption"}) {
+      EXPECT_LE(panel[1].y, corners(*engine->FindByPath(caption))[0].y) << caption << " is covered";
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -244,3 +245,35 @@ TEST(MeshLibraryTest, NamesParseOrSayWhatIsWrong) {
 }
 
 }  // namespace
+
+// A named sphere carries coarser forms for small views, coarsest first; at the largest scale it
+// is drawn at, each one's outline stays within the tolerance of the true circle.
+TEST(MeshLibraryTest, SphereLodsStayRoundAtTheSizesTheyAreDrawnAt) {
+  const auto sphere = engine::MeshLibrary::Get("sphere:32:20");
+  ASSERT_FALSE(sphere->lods.empty());
+  size_t triangles = 0;
+  float pixelsPerUnit = 0;
+  for (const Mesh::Lod& lod : sphere->lods) {
+    ASSERT_TRUE(lod.mesh);
+    EXPECT_GT(lod.mesh->indices.size(), triangles) << "coarsest first";
+    EXPECT_GT(lod.maxPixelsPerUnit, pixelsPerUnit);
+    triangles = lod.mesh->indices.size();
+    pixelsPerUnit = lod.maxPixelsPerUnit;
+    // The outline is the equator's ring: the middle of each of its sides is where it lies
+    // furthest inside the circle of radius 0.5.
+    float worst = 0;
+    for (size_t i = 0; i + 2 < lod.mesh->indices.size(); i += 3) {
+      for (int e = 0; e < 3; ++e) {
+        const Vector3 a = lod.mesh->vertices[lod.mesh->indices[i + e]];
+        const Vector3 b = lod.mesh->vertices[lod.mesh->indices[i + (e + 1) % 3]];
+        if (std::abs(a.y) > 1e-4f || std::abs(b.y) > 1e-4f) continue;
+        worst = std::max(worst, 0.5f - glm::length((a + b) * 0.5f));
+      }
+    }
+    EXPECT_GT(worst, 0.0f) << lod.mesh->name << " has no ring on its equator";
+    EXPECT_LE(worst * lod.maxPixelsPerUnit, engine::MeshLibrary::kLodTolerancePixels + 1e-3f)
+        << lod.mesh->name;
+  }
+  EXPECT_LT(triangles, sphere->indices.size());
+  EXPECT_TRUE(engine::MeshLibrary::Get("sphere:12:8")->lods.empty());
+}

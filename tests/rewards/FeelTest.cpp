@@ -13,6 +13,7 @@
 #include "levelplay/BallFeedback.h"
 #include "levelplay/BallPanel.h"
 #include "levelplay/BallSpawner.h"
+#include "levelplay/ExplosionEffect.h"
 #include "levelplay/ImpactPuff.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelTransition.h"
@@ -217,6 +218,37 @@ TEST_F(FeelTest, ARestartSweepsThePodAndEndsInTheLevelsStartState) {
   Drop();
   EXPECT_EQ(LevelManager::Instance()->GetCurrentBallAmount(0), full - 1);
   EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+}
+
+// A ball thrown past the side of the screen bursts at the edge of the pod's view, where the
+// player saw it go, not out of sight.
+TEST_F(FeelTest, ABallThatLeftTheScreenBurstsAtItsEdge) {
+  StartPlaying();
+  Pod& pod = *LevelCreator::Instance()->CurrentPod();
+  const engine::Camera& camera = *pod.PodCamera();
+  engine::Transform& spawn = *LevelCreator::Instance()->GetSpawnPoint();
+  const Vector3 home = spawn.position();
+  for (const float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    spawn.SetPosition(home + Vector3(side * 12, 0, 0));
+    Ball& ball = Drop();
+    for (int frame = 0; frame < 180 && ball.gameObject().activeSelf(); ++frame) Step();
+    ASSERT_FALSE(ball.gameObject().activeSelf()) << "the ball never reached the floor";
+    const float seen = camera.WorldToViewportPoint(ball.GetPosition()).x;
+    EXPECT_TRUE(seen < 0 || seen > 1) << "the ball was meant to fall out of sight";
+    std::vector<Vector3> bursts;
+    for (const auto& copy : EffectPooler::Instance()->PoolableObjects) {
+      if (copy && copy->gameObject().activeSelf() && dynamic_cast<ExplosionEffect*>(copy.Get()))
+        bursts.push_back(camera.WorldToViewportPoint(copy->transform().position()));
+    }
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_GT(bursts[0].x, 0.0f);
+    EXPECT_LT(bursts[0].x, 1.0f);
+    EXPECT_GT(bursts[0].y, 0.0f);
+    EXPECT_LT(bursts[0].y, 1.0f);
+    EXPECT_GT(bursts[0].x * side, 0.5f * side) << "on the side it left by";
+    RunFor(3);  // the burst goes back to its pool
+  }
 }
 
 // The confetti starts in the very step the win popup opens, and the popup opens in the step the
