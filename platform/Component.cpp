@@ -11,8 +11,8 @@ namespace engine {
 
 Component::~Component() = default;
 
-TypeFacts& Component::Facts() const {
-  if (!facts_) facts_ = &TypeFacts::Of(typeid(*this));
+TypeFacts& Component::FindFacts() const {
+  facts_ = &TypeFacts::Of(typeid(*this));
   return *facts_;
 }
 

@@ -33,6 +33,8 @@ class Component : public Object {
   // Whether the created hook has run.
   bool created() const { return created_; }
   bool started() const { return started_; }
+  // Destroyed, its memory not yet freed: lookups by type pass it by.
+  bool destroying() const { return destroying_; }
 
   template <class T>
   T* GetComponent() const;
@@ -95,12 +97,14 @@ class Component : public Object {
   std::string TypeName() const;
 
  private:
+  friend class ComponentIndex;
   friend class GameObject;
   friend class ObjectLifecycle;
   friend class Routines;
   friend class SceneBuilder;
 
-  TypeFacts& Facts() const;
+  TypeFacts& Facts() const { return facts_ ? *facts_ : FindFacts(); }
+  TypeFacts& FindFacts() const;
 
   GameObject* gameObject_ = nullptr;    // owner; outlives the component
   mutable TypeFacts* facts_ = nullptr;  // of this component's class, found on first use
@@ -111,6 +115,7 @@ class Component : public Object {
   bool queuedStart_ = false;
   bool destroying_ = false;
   int updateIndex_ = -1;
+  int indexSlot_ = -1;  // place among its class's components in its scene's index
   int routineCount_ = 0;
 };
 
@@ -131,6 +136,11 @@ T* ComponentAs(Component* c) {
   } else {
     return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
   }
+}
+// Whether the component is a `T`, as a plain function for searches that are not templates.
+template <class T>
+bool IsA(Component* c) {
+  return ComponentAs<T>(c) != nullptr;
 }
 template <class T>
 T* Component::GetComponent() const {

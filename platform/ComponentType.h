@@ -41,5 +41,19 @@ class TypeFacts {
 // The component as a `T`, or null; defined with Component.
 template <class T>
 T* ComponentAs(Component* c);
+// Whether the component is a `T`; defined with Component.
+template <class T>
+bool IsA(Component* c);
+
+// A search's question to a class of components: is it a `T`? The number of T reads the answer
+// from the class's facts once it is known; `is` asks a component of the class the first time.
+struct TypeTest {
+  int slot;
+  bool (*is)(Component*);
+};
+template <class T>
+TypeTest TestFor() {
+  return {TypeFacts::SlotOf<T>(), &IsA<T>};
+}
 
 }  // namespace engine

@@ -323,6 +323,121 @@ bool Engine::VisitObjects(const std::function<bool(GameObject&)>& fn, bool inclu
   return true;
 }
 
+namespace {
+
+// Where the walk of VisitObjects reaches an object: its scene's turn and its root's place.
+struct Reach {
+  size_t scene = 0;
+  size_t root = 0;
+};
+
+// Place of `t` among its parent's children.
+size_t ChildIndex(const Transform& t) {
+  const auto& siblings = t.parent()->children();
+  return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), &t) - siblings.begin());
+}
+
+size_t Depth(const Transform* t) {
+  size_t depth = 0;
+  for (; t->parent(); t = t->parent()) ++depth;
+  return depth;
+}
+
+size_t ComponentPlace(const Component& c) {
+  const auto& list = c.gameObject().components();
+  return static_cast<size_t>(
+      std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == &c; }) -
+      list.begin());
+}
+
+// Whether the walk hands `a` over before `b`: pre-order of the tree under a shared root, and on
+// one object the order of its components.
+bool WalkedBefore(const Component& a, const Reach& ra, const Component& b, const Reach& rb) {
+  if (ra.scene != rb.scene) return ra.scene < rb.scene;
+  if (ra.root != rb.root) return ra.root < rb.root;
+  const Transform* x = &a.gameObject().transform();
+  const Transform* y = &b.gameObject().transform();
+  if (x == y) return ComponentPlace(a) < ComponentPlace(b);
+  size_t dx = Depth(x), dy = Depth(y);
+  for (; dx > dy; --dx) {
+    if (x->parent() == y) return false;  // b is an ancestor of a
+    x = x->parent();
+  }
+  for (; dy > dx; --dy) {
+    if (y->parent() == x) return true;
+    y = y->parent();
+  }
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  return ChildIndex(*x) < ChildIndex(*y);
+}
+
+// Whether the walk reaches `c` (every object above it active and awake, unless inactive ones
+// count, and its root listed by a scene of this engine), and where.
+bool Reaches(const std::vector<std::unique_ptr<Scene>>& scenes, const Component& c,
+             bool includeInactive, Reach& at) {
+  if (c.destroying()) return false;
+  const Transform* t = &c.gameObject().transform();
+  for (;;) {
+    const GameObject& o = t->gameObject();
+    if (!includeInactive && (!o.activeSelf() || o.loading())) return false;
+    if (!t->parent()) break;
+    t = t->parent();
+  }
+  // The walk takes the scenes from the second on, and the first (objects kept across loads) last.
+  const Scene* owner = t->gameObject().scene();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < scenes.size(); ++i) {
+      const Scene& s = *scenes[i];
+      if ((pass == 0) != (&s == owner)) continue;
+      const auto& roots = s.roots();
+      auto it = std::find(roots.begin(), roots.end(), t);
+      if (it == roots.end()) continue;
+      at.scene = i == 0 ? scenes.size() : i;
+      at.root = static_cast<size_t>(it - roots.begin());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Component* Engine::FirstComponent(const TypeTest& test, bool includeInactive) const {
+  Component* best = nullptr;
+  Reach bestAt;
+  for (const auto& s : scenes_) {
+    s->index().ForEachWhere(test, [&](Component& c) {
+      Reach at;
+      if (!Reaches(scenes_, c, includeInactive, at)) return;
+      if (!best || WalkedBefore(c, at, *best, bestAt)) {
+        best = &c;
+        bestAt = at;
+      }
+    });
+  }
+  return best;
+}
+
+void Engine::CollectComponents(const TypeTest& test, bool includeInactive,
+                               std::vector<Component*>& out) const {
+  std::vector<std::pair<Component*, Reach>> found;
+  for (const auto& s : scenes_) {
+    s->index().ForEachWhere(test, [&](Component& c) {
+      Reach at;
+      if (Reaches(scenes_, c, includeInactive, at)) found.emplace_back(&c, at);
+    });
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return WalkedBefore(*a.first, a.second, *b.first, b.second);
+  });
+  out.clear();
+  out.reserve(found.size());
+  for (const auto& f : found) out.push_back(f.first);
+}
+
 GameObject* Engine::FindByPath(const std::string& rawPath, bool includeInactive) const {
   std::string path = rawPath;
   while (!path.empty() && path.front() == '/') path.erase(path.begin());
@@ -376,6 +491,9 @@ void DestroyImmediate(Component& component) {
 }
 bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) {
   return Engine::Current().VisitObjects(fn, includeInactive);
+}
+Component* FirstComponent(const TypeTest& test, bool includeInactive) {
+  return Engine::Current().FirstComponent(test, includeInactive);
 }
 
 void ForEachObject(const std::function<void(GameObject&)>& fn) {

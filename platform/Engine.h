@@ -117,23 +117,24 @@ class Engine {
   void DestroyImmediate(GameObject& object);
   void DestroyImmediate(Component& component);
 
+  // The first component that is a T on the objects VisitObjects hands over, in its order; the
+  // scenes' indexes of components by class give the same answer without the walk.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    return FirstObjectOfType<T>(
-        [this](const auto& fn, bool inactive) { return VisitObjects(fn, inactive); },
-        includeInactive);
+    return ComponentAs<T>(FirstComponent(TestFor<T>(), includeInactive));
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<Component*> found;
+    CollectComponents(TestFor<T>(), includeInactive, found);
     std::vector<T*> out;
-    VisitObjects(
-        [&](GameObject& o) {
-          for (T* c : o.GetComponents<T>()) out.push_back(c);
-          return true;
-        },
-        includeInactive);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(ComponentAs<T>(c));
     return out;
   }
+  Component* FirstComponent(const TypeTest& test, bool includeInactive) const;
+  void CollectComponents(const TypeTest& test, bool includeInactive,
+                         std::vector<Component*>& out) const;
   // Visits every object of every scene in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
   // The same in the same order, but without `includeInactive` an inactive object's branch is

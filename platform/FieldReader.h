@@ -1,12 +1,12 @@
 #pragma once
 // The readers of editor fields (see platform/Fields.h): included by the loaders and by the
 // type registration, not by component headers, since it brings the whole JSON library.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -71,6 +71,33 @@ void ReadValue(const Json& j, T& value, ReadContext& ctx) {
   Codec<T>::Read(j, value, ctx);
 }
 
+// The names a type declares, kept without an allocation for the usual few: every component
+// read from a file notes all its names, and a scene or a popup holds hundreds of components.
+class DeclaredNames {
+ public:
+  void Add(const char* name) {
+    if (count_ < inline_.size()) {
+      inline_[count_++] = name;
+    } else {
+      more_.push_back(name);
+    }
+  }
+  bool Contains(const std::string& key) const {
+    for (size_t i = 0; i < count_; ++i) {
+      if (key == inline_[i]) return true;
+    }
+    for (const char* name : more_) {
+      if (key == name) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<const char*, 32> inline_{};
+  size_t count_ = 0;
+  std::vector<const char*> more_;
+};
+
 // Reads the declared fields of `obj` from a JSON object; any other key is a fault, except the
 // ones listed in `reserved`.
 template <class T>
@@ -78,12 +105,12 @@ struct FieldReader {
   const Json& json;
   T& obj;
   ReadContext& ctx;
-  std::set<std::string> seen;
+  DeclaredNames seen;
 
   template <class C, class M>
   void Field(const char* name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    seen.insert(name);
+    seen.Add(name);
     auto it = json.find(name);
     if (it == json.end()) return;
     FieldScope scope(ctx, name);
@@ -95,7 +122,7 @@ struct FieldReader {
   }
   void CheckUnknown(std::initializer_list<const char*> reserved) {
     for (auto it = json.begin(); it != json.end(); ++it) {
-      if (seen.count(it.key())) continue;
+      if (seen.Contains(it.key())) continue;
       bool ok = false;
       for (const char* r : reserved) ok = ok || it.key() == r;
       if (!ok) {

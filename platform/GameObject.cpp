@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/ObjectLifecycle.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, bool runHook
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  if (scene_) scene_->index().Add(c);
   if (runHooks && !loading_ && activeInHierarchy()) {
     if (ObjectLifecycle* l = ObjectLifecycle::Running()) {
       Ref<Component> alive(&c);
@@ -70,6 +72,7 @@ void GameObject::RemoveComponent(Component& component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (it == components_.end() || it == components_.begin()) return;  // the transform stays
+  if (scene_) scene_->index().Remove(component);
   components_.erase(it);
 }
 

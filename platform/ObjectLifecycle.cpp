@@ -246,6 +246,7 @@ void ObjectLifecycle::DestroyObjectNow(GameObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()),
                    siblings.end());
     object.transform_->parent_ = nullptr;
+    object.transform_->Moved();
   } else if (scene) {
     scene->RemoveRoot(object.transform());
   }

@@ -22,21 +22,10 @@ void ForEachObject(const std::function<void(GameObject&)>& fn);
 // As Engine::VisitObjects, on the running engine.
 bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive);
 
-// The first component of type T among the objects `visit(fn, includeInactive)` hands to `fn`.
-template <class T, class Visit>
-T* FirstObjectOfType(const Visit& visit, bool includeInactive) {
-  T* found = nullptr;
-  visit(
-      [&](GameObject& o) {
-        found = o.GetComponent<T>();
-        return found == nullptr;
-      },
-      includeInactive);
-  return found;
-}
+// As Engine::FindObjectOfType, on the running engine.
+Component* FirstComponent(const TypeTest& test, bool includeInactive);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  return FirstObjectOfType<T>(
-      [](const auto& fn, bool inactive) { return VisitObjects(fn, inactive); }, includeInactive);
+  return ComponentAs<T>(FirstComponent(TestFor<T>(), includeInactive));
 }
 }  // namespace engine

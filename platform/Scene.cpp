@@ -22,6 +22,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
   GameObject& o = *object;
   o.scene_ = this;
+  index_.AddObject(o);
   objects_.push_back(std::move(object));
   return o;
 }
@@ -30,6 +31,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const auto& o) { return o.get() == &object; });
   if (it == objects_.end()) return nullptr;
+  index_.RemoveObject(object);
   std::unique_ptr<GameObject> owned = std::move(*it);
   *it = std::move(objects_.back());
   objects_.pop_back();

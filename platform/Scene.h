@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ComponentIndex.h"
 #include "platform/GameObject.h"
 
 namespace engine {
@@ -27,12 +28,16 @@ class Scene {
   void AddRoot(Transform& t, int index = -1);
   void RemoveRoot(Transform& t);
   void SetLoaded(bool loaded) { loaded_ = loaded; }
+  // The components of the objects it owns, by class.
+  ComponentIndex& index() { return index_; }
+  const ComponentIndex& index() const { return index_; }
 
  private:
   std::string name_;
   bool loaded_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;  // non-owning, in root order
+  ComponentIndex index_;
 };
 
 }  // namespace engine

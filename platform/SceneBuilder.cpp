@@ -89,6 +89,7 @@ struct SceneBuilder::Builder {
         ReadValue(*it, t.localScale_, ctx);
       }
     }
+    t.Moved();
   }
 
   GameObject& Build(const Json& j, Transform* parent, ReadContext& ctx) {

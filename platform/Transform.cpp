@@ -24,14 +24,25 @@ void ChildrenChanged(Transform* t) {
 }
 }  // namespace
 
+void Transform::Forget() {
+  kept_ = 0;
+  for (Transform* c : children_) c->Moved();
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
+  if (kept_ & kMatrix) return world_;
   Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
               glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  world_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+  kept_ |= kMatrix;
+  return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  if (kept_ & kInverse) return inverseWorld_;
+  inverseWorld_ = glm::inverse(localToWorldMatrix());
+  kept_ |= kInverse;
+  return inverseWorld_;
 }
 
 Vector3 Transform::position() const {
@@ -40,19 +51,27 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-  localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world);
 }
 
+// A root keeps its values too, though they are its local ones: the mark of a kept value is what
+// tells the object, when it moves, that its branch may keep values worked out from its own.
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (kept_ & kRotation) return worldRotation_;
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  kept_ |= kRotation;
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (kept_ & kScale) return worldScale_;
+  worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  kept_ |= kScale;
+  return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -64,7 +83,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * EulerToQuat(eulerDegrees));
+  SetLocalRotation(glm::normalize(localRotation_ * EulerToQuat(eulerDegrees)));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -84,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     scene->RemoveRoot(*this);
   }
   parent_ = parent;
+  Moved();
   ObjectLifecycle* lifecycle = ObjectLifecycle::Running();
   if (parent) {
     parent->children_.push_back(this);
@@ -94,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
       lifecycle->MoveToScene(self, *target);
       target->RemoveRoot(*this);
       parent_ = parent;
+      Moved();
     }
   } else if (scene) {
     scene->AddRoot(*this);
@@ -102,8 +123,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-    localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                          ps.z != 0 ? worldScale.z / ps.z : 0);
+    SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                          ps.z != 0 ? worldScale.z / ps.z : 0));
   }
   ChildrenChanged(oldParent);
   ChildrenChanged(parent_);
