@@ -266,7 +266,11 @@ int RunGame(const CommandLine& cl) {
     if (run->script) run->script->SetRenderer(run->window.renderer);
     // The level is chosen through the save, as a player's progress would; it is stored.
     if (cl.level > 0) engine.store().SetInt("CurrentLevel", cl.level - 1);
-    engine.LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
+    if (cl.scene.empty()) {
+      LoadBootScene(engine);
+    } else {
+      engine.LoadScene(cl.scene);
+    }
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
     run->engine.reset();

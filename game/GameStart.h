@@ -26,3 +26,7 @@ void StartHeadlessGame(engine::Engine& engine);
 
 // The scene the program starts with.
 inline constexpr const char* kBootScene = "Boot";
+
+// Loads the boot scene, which must hold an active loading manager: without one nothing loads
+// the game's other scenes and the player faces a black screen, so its absence is a DataError.
+void LoadBootScene(engine::Engine& engine);
