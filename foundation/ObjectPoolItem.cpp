@@ -5,8 +5,8 @@
 
 #include "foundation/PoolableObject.h"
 #include "platform/AssetDatabase.h"
-#include "platform/FieldReader.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/PerEngine.h"
 #include "platform/TypeRegistry.h"
 

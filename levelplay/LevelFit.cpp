@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <limits>
 
+#include "levelplay/Ball.h"
 #include "levelplay/BoxSpan.h"
+#include "levelplay/LevelTable.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr int kMaxRows = 4000;
 
 struct Row {
   float y;
-  float width;  // room between walls, summed over the gaps
+  float width;   // room between walls, summed over the gaps
   float widest;  // the widest single gap
 };
 
@@ -127,8 +130,31 @@ LevelFit JudgeLevelFit(const engine::GameObject& pod, float lineY, float planeZ,
   }
   if (fit.ballArea > fit.room) {
     fit.winnable = false;
-    fit.reason = "the balls need " + Number(fit.ballArea) + " square units below the line, the pod has " +
-                 Number(fit.room);
+    fit.reason = "the balls need " + Number(fit.ballArea) +
+                 " square units below the line, the pod has " + Number(fit.room);
   }
+  return fit;
+}
+
+LevelFit JudgeLevelTable(engine::Engine& engine, const LevelTable& table) {
+  std::vector<BallNeed> needs;
+  float planeZ = 0;
+  float largest = -1;
+  for (const LevelTable::BallItem& item : table.listBallItems) {
+    if (!item.ball) continue;
+    engine::GameObject& made = engine.Instantiate(*item.ball);
+    if (const Ball* ball = made.GetComponent<Ball>()) {
+      needs.push_back({item.Key(), ball->PlacementRadius(), ball->GetRadius(), item.amount});
+      if (ball->PlacementRadius() > largest) {
+        largest = ball->PlacementRadius();
+        planeZ = ball->PlayPlaneZ();
+      }
+    }
+    engine.DestroyImmediate(made);
+  }
+  if (!table.pod) return {.winnable = false, .reason = "it has no pod"};
+  engine::GameObject& pod = engine.Instantiate(*table.pod);
+  const LevelFit fit = JudgeLevelFit(pod, table.lineData.Position, planeZ, needs);
+  engine.DestroyImmediate(pod);
   return fit;
 }

@@ -3,8 +3,10 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class GameObject;
-}
+}  // namespace engine
+class LevelTable;
 
 // One ball kind of a level as far as room goes: its collider's radius in the world, the radius
 // the line check uses, and how many of it the player drops.
@@ -35,3 +37,7 @@ struct LevelFit {
 // height; the walls are cut in the plane the largest ball moves in, `planeZ`.
 LevelFit JudgeLevelFit(const engine::GameObject& pod, float lineY, float planeZ,
                        const std::vector<BallNeed>& balls);
+
+// The same for a level as authored, before it is built: its pod and one ball of each kind are
+// made in `engine` for the measure and removed again.
+LevelFit JudgeLevelTable(engine::Engine& engine, const LevelTable& table);

@@ -158,8 +158,8 @@ void Pod::CutBackPanel() {
   constexpr int kMaxRows = 2000;
   const float height = top - bottom;
   if (!(height > 0) || !std::isfinite(height)) return;
-  const int rows = static_cast<int>(std::min(std::floor(height / kRow - 0.5f) + 1.0f,
-                                             static_cast<float>(kMaxRows)));
+  const int rows = static_cast<int>(
+      std::min(std::floor(height / kRow - 0.5f) + 1.0f, static_cast<float>(kMaxRows)));
   const float step = std::max(kRow, height / static_cast<float>(kMaxRows));
   std::vector<engine::Vector2> left, right;
   left.reserve(static_cast<size_t>(std::max(rows, 0)));

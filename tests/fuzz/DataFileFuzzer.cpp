@@ -44,8 +44,7 @@ void SetInputOrigin(std::string relative) {
   InputOrigin() = std::move(relative);
 }
 
-DataFileFuzzer::DataFileFuzzer(DataFileKind kind)
-    : kind_(std::move(kind)), sandbox_(POD_DATA_DIR) {
+DataFileFuzzer::DataFileFuzzer(DataFileKind kind) : kind_(std::move(kind)), sandbox_(POD_DATA_DIR) {
   // Loading alone reads the file as the game would, so it must know the game's component types
   // from the first input on, not only once some input has started a game.
   RegisterGameTypes();
@@ -72,5 +71,7 @@ void DataFileFuzzer::Run(const uint8_t* data, size_t size) {
     return;
   }
   const bool played = game.Play(kind_.frames);
-  if (getenv("FUZZ_DEBUG")) fprintf(stderr, "played %s: %d errors %d\n", standIn.c_str(), played, engine::Log::Count(engine::LogLevel::Error));
+  if (getenv("FUZZ_DEBUG"))
+    fprintf(stderr, "played %s: %d errors %d\n", standIn.c_str(), played,
+            engine::Log::Count(engine::LogLevel::Error));
 }

@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     Mutator mutator(o.seed * 0x9e3779b97f4a7c15ull + run);
     std::string what;
     const std::string input = mutator.Mutate(Read(file), &what);
-    const std::string name = "run " + std::to_string(run) + " (" + file.string() + ": " + what + ")";
+    const std::string name =
+        "run " + std::to_string(run) + " (" + file.string() + ": " + what + ")";
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);
     if (!o.write.empty()) {

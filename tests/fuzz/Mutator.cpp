@@ -44,17 +44,28 @@ const std::array<Json, 24> kNumbers = {
 // Values of every other type, for a field that expects one kind of value and gets another.
 Json OtherValue(size_t pick) {
   switch (pick % 11) {
-    case 0: return 5;
-    case 1: return "x";
-    case 2: return "";
-    case 3: return true;
-    case 4: return nullptr;
-    case 5: return Json::array();
-    case 6: return Json::object();
-    case 7: return Json::array({1e7, 0.22, 1.5});
-    case 8: return Json::object({{"type", 5}});
-    case 9: return Json::array({"x", nullptr, 3});
-    default: return -2.5;
+    case 0:
+      return 5;
+    case 1:
+      return "x";
+    case 2:
+      return "";
+    case 3:
+      return true;
+    case 4:
+      return nullptr;
+    case 5:
+      return Json::array();
+    case 6:
+      return Json::object();
+    case 7:
+      return Json::array({1e7, 0.22, 1.5});
+    case 8:
+      return Json::object({{"type", 5}});
+    case 9:
+      return Json::array({"x", nullptr, 3});
+    default:
+      return -2.5;
   }
 }
 
@@ -143,7 +154,8 @@ std::string Mutator::MutateJson(std::string_view input, std::string* what) {
         change = "multiplied by " + Json(k).dump();
       } else {
         Json n = kNumbers[Below(kNumbers.size())];
-        while (node.is_number_integer() && !n.is_number_integer()) n = kNumbers[Below(kNumbers.size())];
+        while (node.is_number_integer() && !n.is_number_integer())
+          n = kNumbers[Below(kNumbers.size())];
         change = "set to " + n.dump();
         node = std::move(n);
       }
@@ -208,8 +220,9 @@ std::string Mutator::MutateJson(std::string_view input, std::string* what) {
         break;
       }
       case 6: {
-        std::string s = !strings.empty() && OneIn(2) ? strings[Below(strings.size())]
-                                                     : std::string(kStrings[Below(kStrings.size())]);
+        std::string s = !strings.empty() && OneIn(2)
+                            ? strings[Below(strings.size())]
+                            : std::string(kStrings[Below(kStrings.size())]);
         if (OneIn(16)) s.assign(5000, 'x');
         change = "set to the text \"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
         node = std::move(s);
@@ -248,10 +261,22 @@ std::string Mutator::MutateJson(std::string_view input, std::string* what) {
 std::string Mutator::MutateText(std::string text, std::string* what) {
   // Cells of the save's text form and tokens of scripts: numbers the stored types cannot hold,
   // types that do not match, the text of a number where a number belongs.
-  static const std::array<const char*, 16> kTokens = {
-      "i:9223372036854775807", "i:-9223372036854775808", "r:1e308", "r:-1e308", "r:1.8e19",
-      "t:1e19", "t:nan", "t:inf", "t:-1e400", "NULL", "x:00ff", "t:int", "t:float", "t:string",
-      "1e19", "-2147483648"};
+  static const std::array<const char*, 16> kTokens = {"i:9223372036854775807",
+                                                      "i:-9223372036854775808",
+                                                      "r:1e308",
+                                                      "r:-1e308",
+                                                      "r:1.8e19",
+                                                      "t:1e19",
+                                                      "t:nan",
+                                                      "t:inf",
+                                                      "t:-1e400",
+                                                      "NULL",
+                                                      "x:00ff",
+                                                      "t:int",
+                                                      "t:float",
+                                                      "t:string",
+                                                      "1e19",
+                                                      "-2147483648"};
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -301,7 +326,8 @@ std::string Mutator::MutateText(std::string text, std::string* what) {
       case 3: {
         const size_t other = Below(lines.size());
         std::swap(lines[at], lines[other]);
-        done += (done.empty() ? "" : "; ") + where + " swapped with line " + std::to_string(other + 1);
+        done +=
+            (done.empty() ? "" : "; ") + where + " swapped with line " + std::to_string(other + 1);
         break;
       }
       default: {
@@ -311,7 +337,9 @@ std::string Mutator::MutateText(std::string text, std::string* what) {
           line += " 1e19";
         } else {
           size_t e = d;
-          while (e < line.size() && (std::isdigit(static_cast<unsigned char>(line[e])) || line[e] == '.')) ++e;
+          while (e < line.size() &&
+                 (std::isdigit(static_cast<unsigned char>(line[e])) || line[e] == '.'))
+            ++e;
           static const char* kDigits[] = {"99999999999999999999", "1e38", "-1", "0", "1e-45"};
           line.replace(d, e - d, kDigits[Below(5)]);
         }
@@ -341,7 +369,8 @@ std::string Mutator::MutateBytes(std::string bytes, std::string* what) {
         if (bytes.empty()) break;
         const size_t at = Below(bytes.size());
         bytes[at] = static_cast<char>(bytes[at] ^ (1 << Below(8)));
-        done += (done.empty() ? "" : "; ") + std::string("a bit flipped at byte ") + std::to_string(at);
+        done +=
+            (done.empty() ? "" : "; ") + std::string("a bit flipped at byte ") + std::to_string(at);
         break;
       }
       case 2: {

@@ -21,7 +21,9 @@ class Mutator {
   std::string MutateText(std::string input, std::string* what);
   std::string MutateBytes(std::string input, std::string* what);
 
-  size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+  size_t Below(size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_);
+  }
   bool OneIn(size_t n) { return Below(n) == 0; }
 
   std::mt19937_64 random_;

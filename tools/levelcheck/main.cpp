@@ -23,6 +23,7 @@
 
 #include "challenges/ChallengeManager.h"
 #include "game/GameStart.h"
+#include "levelplay/LevelFit.h"
 #include "levelplay/LevelTable.h"
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
@@ -30,7 +31,6 @@
 #include "platform/Log.h"
 #include "tools/levelcheck/Curve.h"
 #include "tools/levelcheck/JobPool.h"
-#include "tools/levelcheck/LevelRoom.h"
 #include "tools/levelcheck/LevelRun.h"
 
 namespace {
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         s.name = table->LevelTables[static_cast<size_t>(i)].path();
         s.pod = t && t->pod ? t->pod.name() : "?";
         if (t) {
-          const LevelFit fit = JudgeLevelRoom(e, *t);
+          const LevelFit fit = JudgeLevelTable(e, *t);
           if (!fit.winnable) s.unwinnable = fit.reason;
         }
         levels.push_back(s);
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         s.levelToUnlock = c->levelToUnlock;
         s.limit = c->time;
         if (c->challengeLevel) {
-          const LevelFit fit = JudgeLevelRoom(e, *c->challengeLevel);
+          const LevelFit fit = JudgeLevelTable(e, *c->challengeLevel);
           if (!fit.winnable) s.unwinnable = fit.reason;
         }
         challenges.push_back(s);
