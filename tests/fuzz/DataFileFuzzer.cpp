@@ -4,7 +4,6 @@
 
 #include "game/RegisterGameTypes.h"
 #include "platform/DataError.h"
-#include "platform/Log.h"
 #include "tests/fuzz/HeadlessGame.h"
 
 namespace {
@@ -56,8 +55,7 @@ void DataFileFuzzer::Run(const uint8_t* data, size_t size) {
     PutFor alone(sandbox_, kind_.file, bytes);
     HeadlessGame game(sandbox_.dir());
     kind_.load(game);
-  } catch (const engine::DataError& e) {
-    if (getenv("FUZZ_DEBUG")) fprintf(stderr, "alone refused: %s\n", e.what());
+  } catch (const engine::DataError&) {
     return;
   }
   std::string standIn = kind_.standIn;
@@ -70,8 +68,5 @@ void DataFileFuzzer::Run(const uint8_t* data, size_t size) {
   } catch (const engine::DataError&) {
     return;
   }
-  const bool played = game.Play(kind_.frames);
-  if (getenv("FUZZ_DEBUG"))
-    fprintf(stderr, "played %s: %d errors %d\n", standIn.c_str(), played,
-            engine::Log::Count(engine::LogLevel::Error));
+  game.Play(kind_.frames);
 }

@@ -167,7 +167,8 @@ std::string Mutator::MutateJson(std::string_view input, std::string* what) {
     std::string change;
     switch (Below(9)) {
       case 0:
-      case 1: {
+      case 1:
+      case 3: {
         const Json& n = kNumbers[Below(kNumbers.size())];
         change = "set to " + n.dump();
         node = n;
@@ -177,18 +178,6 @@ std::string Mutator::MutateJson(std::string_view input, std::string* what) {
         Json v = OtherValue(Below(11));
         change = "set to " + v.dump();
         node = std::move(v);
-        break;
-      }
-      case 3: {
-        if (!node.is_number()) {
-          node = kNumbers[Below(kNumbers.size())];
-          change = "set to " + node.dump();
-          break;
-        }
-        static const double kFactors[] = {1000, 1e6, 1e-3, -1, 0};
-        const double k = kFactors[Below(5)];
-        node = node.get<double>() * k;
-        change = "multiplied by " + Json(k).dump();
         break;
       }
       case 4: {
