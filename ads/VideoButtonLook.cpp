@@ -30,7 +30,8 @@ void VideoButtonLook::Show(bool videoReady) {
     engine::Image* face = faces[i].Get();
     if (!face) continue;
     const engine::Color& own = authored[i];
-    face->SetColor(videoReady ? own : engine::Color(own.x * 0.5f, own.y * 0.5f, own.z * 0.5f, own.w));
+    face->SetColor(videoReady ? own
+                              : engine::Color(own.x * 0.5f, own.y * 0.5f, own.z * 0.5f, own.w));
   }
   if (noVideoText) noVideoText->gameObject().SetActive(!videoReady);
 }

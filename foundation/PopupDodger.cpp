@@ -82,7 +82,8 @@ void PopupDodger::Dodge() {
   }
   const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  const auto* screen = canvas ? canvas->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const auto* screen =
+      canvas ? canvas->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   const float screenTop = screen ? BoxOf(screen->GetWorldCorners()).top : self.top;
   const float gap = margin * scale;
   const Box reach{self.left - gap, self.bottom - gap, self.right + gap, self.top + gap};

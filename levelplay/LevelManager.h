@@ -14,7 +14,7 @@
 //     spawner gets the count back.
 //  4. Line check. CheckValid, every 0.1 s (LevelManagerCounts.cpp), colours the line; when every
 //     listed ball lies at or below it and every count is spent, it stops itself and opens the win
-//     check popup.
+//     check popup, once no other popup is on screen.
 //  5. Win check. PopupWinCheck fills for one second; a ball falling out meanwhile aborts it and
 //     restarts the check (ContinueCheckValid); a full fill raises Events::OnFinishCheck.
 //  6. Stored progress. OnWin (LevelManagerWin.cpp) advances `CurrentLevel` and `ChessProgress` in

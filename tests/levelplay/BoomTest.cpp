@@ -188,7 +188,8 @@ TEST_P(BoomEndTest, TheLevelsEndEndsTheBoom) {
   EXPECT_FALSE(Level().isBoomWait);
   EXPECT_FALSE(Level().boomInstruction->activeSelf()) << "the hint goes with the boom";
   EXPECT_TRUE(cancelled);
-  EXPECT_EQ(chosen, c.stage >= 1) << "the boom button gives back only a use whose ball was not chosen";
+  EXPECT_EQ(chosen, c.stage >= 1)
+      << "the boom button gives back only a use whose ball was not chosen";
   RunFor(3);
   EXPECT_EQ(CountOf<Boom>(), 0) << "the bomb goes with the boom";
   EXPECT_EQ(CountOf<BoomAttack>(), 0);

@@ -243,8 +243,7 @@ struct ScreenCase {
   int width, height;
 };
 
-class CounterTest : public OneThingAtATimeTest, public ::testing::WithParamInterface<ScreenCase> {
-};
+class CounterTest : public OneThingAtATimeTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(CounterTest, TheCoinCounterKeepsOffEveryPopupsPanel) {
   screenWidth = GetParam().width;
@@ -256,10 +255,10 @@ TEST_P(CounterTest, TheCoinCounterKeepsOffEveryPopupsPanel) {
   ASSERT_NE(dodger, nullptr);
   const Box home = BoxOf(*counter);
   std::vector<std::string> names;
-  for (const char* popup : {"PopupWin", "PopupChess", "PopupSkinUnlocked", "PopupMarket",
-                            "PopupSettings", "PopupChallenge", "PopupPlayChallenge",
-                            "PopupWinChallenge", "PopupFailedChallenge", "PopupPauseChallenge",
-                            "PopupConfirmation", "PopupWinCheck"}) {
+  for (const char* popup :
+       {"PopupWin", "PopupChess", "PopupSkinUnlocked", "PopupMarket", "PopupSettings",
+        "PopupChallenge", "PopupPlayChallenge", "PopupWinChallenge", "PopupFailedChallenge",
+        "PopupPauseChallenge", "PopupConfirmation", "PopupWinCheck"}) {
     SCOPED_TRACE(popup);
     engine::GameObject& made =
         engine->Instantiate(*engine->assets().GetTemplate(std::string("popups/") + popup));

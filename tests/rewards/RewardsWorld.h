@@ -106,7 +106,8 @@ class RewardsWorld : public testing_support::TestWorld {
   // Runs frames while a video is on screen (at most `seconds`).
   void WatchVideo(float seconds = 10) {
     Step(2);  // the video opens a frame after it is asked for
-    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end && Network().showing();)
+    for (const double end = engine->frameTime() + seconds;
+         engine->frameTime() < end && Network().showing();)
       Step();
     Step(2);  // its notifications arrive in the next input step
   }
