@@ -396,9 +396,11 @@ void Autoplay::PlayTry(engine::Engine& engine, LevelManager* level) {
 }
 
 void Autoplay::NoteChallenge(bool won, int secondsLeft, const std::string& reward) {
-  std::printf("challenge %d: %s with %d s left, reward %s\n", challengeId_, won ? "won" : "lost",
-              secondsLeft, reward.c_str());
-  std::fflush(stdout);
+  if (printLevels_) {
+    std::printf("challenge %d: %s with %d s left, reward %s\n", challengeId_, won ? "won" : "lost",
+                secondsLeft, reward.c_str());
+    std::fflush(stdout);
+  }
   challengeEnded_ = true;
 }
 
