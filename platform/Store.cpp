@@ -39,6 +39,12 @@ Store::Store(std::string path, std::map<std::string, Value> values)
 
 Store::~Store() {
   if (path_.empty() || !unsaved()) return;
+  if (reading_ == Reading::WithoutFile) {
+    Log::Warning("This run was played without the save file " + path_ +
+                 ", which could not be read; its " + std::to_string(pending_.size()) +
+                 " changed settings were not kept");
+    return;
+  }
   SaveNow(kQuitWaitMilliseconds);
   if (unsaved()) {
     Log::Error("Progress was not saved before quitting: " + std::to_string(pending_.size()) +
@@ -56,20 +62,89 @@ std::unique_ptr<Store> Store::OpenFile(const std::string& path) {
   EnsureFolder(file.has_parent_path() ? file.parent_path() : fs::path("."),
                stat(path.c_str(), &st) == 0);
   SaveFile::Opened opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
-  auto store = std::unique_ptr<Store>(new Store(path, std::move(opened.rows)));
-  store->file_ = std::move(opened.file);
-  store->keepOffFile_ = !opened.read;
-  if (opened.fresh && !store->values_.empty()) {
+  auto store = std::unique_ptr<Store>(new Store(path, {}));
+  store->Adopt(opened, kOpenWaitMilliseconds);
+  return store;
+}
+
+void Store::Adopt(SaveFile::Opened& opened, int wait) {
+  if (opened.read && keepOffFile_) {
+    // What kept it from being read is over; whatever now keeps it from being written is told
+    // anew, in the words for a file that was read.
+    fault_ = SaveFault::None;
+    faultDetail_.clear();
+  }
+  file_ = std::move(opened.file);
+  keepOffFile_ = !opened.read;
+  reading_ = opened.read ? Reading::Read : Reading::Unread;
+  if (opened.read) {
+    values_ = std::move(opened.rows);
+    unreadable_ = std::move(opened.unreadable);
+    pending_.clear();
+    clearPending_ = false;
+  }
+  NoteMovedAside(opened);
+  if (opened.fresh && !values_.empty()) {
     // The rows rescued from a damaged file go into the new one at once.
-    store->clearPending_ = true;
-    for (const auto& [key, value] : store->values_) store->pending_[key] = value;
+    clearPending_ = true;
+    for (const auto& [key, value] : values_) pending_[key] = value;
   }
   if (opened.fault != SaveFault::None) {
-    store->Failed(opened.fault, opened.detail);
-  } else if (store->unsaved()) {
-    store->SaveNow(kOpenWaitMilliseconds);
+    Failed(opened.fault, opened.detail);
+  } else if (unsaved()) {
+    SaveNow(wait);
+  } else {
+    Recovered();
   }
-  return store;
+}
+
+void Store::NoteMovedAside(const SaveFile::Opened& opened) {
+  if (opened.movedAside.empty()) return;
+  ++damagedFilesMoved_;
+  damagedFileKept_ = opened.movedAside;
+}
+
+bool Store::TryRead(int wait) {
+  if (reading_ == Reading::Read) return true;
+  if (readableAgain_) return true;
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
+  if (!opened.read) {
+    Failed(opened.fault, opened.detail);
+    return false;
+  }
+  if (reading_ == Reading::Unread) {
+    Log::Warning("The save file " + path_ + " can be read now; play starts from its progress");
+    Adopt(opened, wait);
+    return true;
+  }
+  // Played without the file so far: only a file that takes writes too is worth starting over
+  // from, or the progress made from it would not be kept either.
+  if (!opened.file || !opened.file->writable()) return false;
+  if (opened.fresh && !opened.rows.empty()) {
+    std::vector<StoreChange> rescued;
+    for (const auto& [key, value] : opened.rows) rescued.push_back({key, value});
+    if (opened.file->Write(true, rescued, wait).fault != SaveFault::None) return false;
+  }
+  NoteMovedAside(opened);
+  readableAgain_ = true;
+  Log::Warning("The save file " + path_ +
+               " can be read and written now; the game starts over from its progress, and what "
+               "was played without it is not kept");
+  return true;
+}
+
+void Store::PlayWithoutFile() {
+  if (reading_ != Reading::Unread) return;
+  reading_ = Reading::WithoutFile;
+  Log::Warning("Play goes on without the save file " + path_ +
+               ", which cannot be read: nothing of this run is kept");
+}
+
+std::optional<std::string> Store::UnreadableRow(const std::string& key) const {
+  const auto it = unreadable_.find(key);
+  if (it == unreadable_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<Store::Value> Store::Get(const std::string& key) const {
@@ -114,6 +189,7 @@ void Store::DeleteKey(const std::string& key) {
 
 void Store::DeleteAll() {
   values_.clear();
+  unreadable_.clear();
   pending_.clear();
   clearPending_ = true;
   Changed();
@@ -132,6 +208,7 @@ void Store::Put(const std::string& key, std::optional<Value> value) {
   } else {
     values_.erase(key);
   }
+  unreadable_.erase(key);
   pending_.insert_or_assign(key, std::move(value));
   Changed();
 }
@@ -155,6 +232,11 @@ Store::Transaction::~Transaction() {
 }
 
 void Store::Update() {
+  if (reading_ != Reading::Read) {
+    if (readableAgain_ || std::chrono::steady_clock::now() < nextRetry_) return;
+    TryRead(kWriteWaitMilliseconds);
+    return;
+  }
   if (fault_ == SaveFault::None && !unsaved()) return;
   if (keepOffFile_ || path_.empty()) return;
   const auto now = std::chrono::steady_clock::now();
@@ -192,6 +274,7 @@ bool Store::SaveNow(int wait) {
 
 bool Store::Reopen(int wait) {
   SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
+  NoteMovedAside(opened);
   if (opened.file && opened.file->writable()) {
     file_ = std::move(opened.file);
     if (opened.fresh) {
@@ -237,10 +320,13 @@ void Store::Failed(SaveFault fault, const std::string& detail) {
       why = "the save file " + path_ + " cannot be written";
       break;
   }
-  Log::Warning("Progress cannot be saved: " + why + " (" + detail + "); " +
-               (keepOffFile_ ? "the file is left as it is, and this run's progress is kept in "
-                               "memory only"
-                             : "the game keeps its progress in memory and tries again"));
+  if (keepOffFile_) {
+    Log::Warning("Progress cannot be read: " + why + " (" + detail +
+                 "); the file is left as it is, and the store tries again");
+  } else {
+    Log::Warning("Progress cannot be saved: " + why + " (" + detail +
+                 "); the game keeps its progress in memory and tries again");
+  }
 }
 
 void Store::Recovered() {
