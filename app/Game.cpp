@@ -125,6 +125,7 @@ struct GameRun {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<Autoplay> bot;
+  int botLevels = 0;  // the levels the bot has still to play
   Window window;
   int status = 0;
   int frame = 0;
@@ -156,6 +157,8 @@ struct GameRun {
       return false;
     }
     engine::Engine& e = *engine;
+    // The bot listens to this engine's events, so it is made with it.
+    if (botLevels > 0) bot = std::make_unique<Autoplay>(botLevels, botChoices());
     try {
       PrepareGame(e, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
       e.CheckData();
@@ -245,10 +248,9 @@ struct GameRun {
   // player plays without it: the game starts over from the progress it holds, in a new engine
   // that reads it as any start does. What was played without it is not kept, as was said.
   bool StartOver() {
+    if (bot) botLevels = std::max(0, botLevels - bot->played());
+    bot.reset();
     engine.reset();
-    if (bot) {
-      bot = std::make_unique<Autoplay>(std::max(0, cl.autoplay - bot->played()), botChoices());
-    }
     return Begin();
   }
 
@@ -306,7 +308,7 @@ int RunGame(const CommandLine& cl) {
     run->script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
   }
 
-  if (cl.autoplay > 0) run->bot = std::make_unique<Autoplay>(cl.autoplay, run->botChoices());
+  run->botLevels = cl.autoplay;
 
   if (!run->Begin()) return run->status;
   return engine::RunFrameLoop([run] { return run->Step(); }, [run] { return run->Finish(); });
