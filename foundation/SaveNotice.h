@@ -7,7 +7,7 @@
 #include "platform/SaveFile.h"
 #include "platform/ui/Label.h"
 
-// A small banner, above everything else and below the HUD's top rows, shown while the player's
+// A small banner over the HUD, under its top rows and under any popup, shown while the player's
 // progress cannot reach the save file (read-only, locked by another program, disk full, ...) or
 // while the game is played without a save file that could not be read. The game plays on with
 // its progress in memory; the banner goes once the store has written everything. A damaged

@@ -582,6 +582,12 @@ const char* SaveFaultName(SaveFault fault) {
       return "damaged";
     case SaveFault::Failed:
       return "failed";
+    case SaveFault::StorageFull:
+      return "storage full";
+    case SaveFault::StorageFailed:
+      return "storage failed";
+    case SaveFault::NoStorage:
+      return "no storage";
   }
   return "failed";
 }

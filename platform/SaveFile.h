@@ -22,6 +22,10 @@ enum class SaveFault {
   NoAccess,  // the file is there but cannot be read
   Damaged,   // not a database, or a damaged one, that could not be moved aside
   Failed,    // any other error of the file system
+  // The lasting storage behind the save folder (a browser's IndexedDB):
+  StorageFull,    // it refuses the copy for want of room
+  StorageFailed,  // it cannot be opened, or its copy failed
+  NoStorage,      // there is none: nothing outlasts the page
 };
 
 // What one player action changed: a value, or the key's removal.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/BrowserHost.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -61,9 +62,17 @@ std::unique_ptr<Store> Store::OpenFile(const std::string& path) {
   struct stat st {};
   EnsureFolder(file.has_parent_path() ? file.parent_path() : fs::path("."),
                stat(path.c_str(), &st) == 0);
-  SaveFile::Opened opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
   auto store = std::unique_ptr<Store>(new Store(path, {}));
+  SaveFile::Opened opened;
+  if (SaveFolderStorage() == SaveStorage::Unloaded) {
+    // The folder's lasting copy did not come: the file here is not the player's.
+    opened.fault = SaveFault::StorageFailed;
+    opened.detail = SaveFolderStorageDetail();
+  } else {
+    opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
+  }
   store->Adopt(opened, kOpenWaitMilliseconds);
+  store->WatchStorage();
   return store;
 }
 
@@ -108,6 +117,12 @@ bool Store::TryRead(int wait) {
   if (reading_ == Reading::Read) return true;
   if (readableAgain_) return true;
   nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (SaveFolderStorage() == SaveStorage::Unloaded) {
+    // The host loads the folder again, and a later try finds it.
+    ReloadSaveFolder();
+    Failed(SaveFault::StorageFailed, SaveFolderStorageDetail());
+    return false;
+  }
   SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
   if (!opened.read) {
     Failed(opened.fault, opened.detail);
@@ -232,6 +247,7 @@ Store::Transaction::~Transaction() {
 }
 
 void Store::Update() {
+  if (watchStorage_ || storageFault_ != SaveFault::None) WatchStorage();
   if (reading_ != Reading::Read) {
     if (readableAgain_ || std::chrono::steady_clock::now() < nextRetry_) return;
     TryRead(kWriteWaitMilliseconds);
@@ -263,6 +279,7 @@ bool Store::SaveNow(int wait) {
     pending_.clear();
     clearPending_ = false;
     Recovered();
+    watchStorage_ = true;
     return true;
   }
   Failed(result.fault, result.detail);
@@ -316,6 +333,9 @@ void Store::Failed(SaveFault fault, const std::string& detail) {
     case SaveFault::Damaged:
       why = "the save file " + path_ + " is damaged and cannot be moved aside";
       break;
+    case SaveFault::StorageFailed:
+      why = "the browser's storage does not give up the save folder of " + path_;
+      break;
     default:
       why = "the save file " + path_ + " cannot be written";
       break;
@@ -329,6 +349,57 @@ void Store::Failed(SaveFault fault, const std::string& detail) {
   }
 }
 
+void Store::WatchStorage() {
+  if (path_.empty()) return;
+  const SaveStorage storage = SaveFolderStorage();
+  switch (storage) {
+    case SaveStorage::Kept:
+      watchStorage_ = false;
+      if (storageFault_ != SaveFault::None && storageFault_ != SaveFault::NoStorage) {
+        storageFault_ = SaveFault::None;
+        Log::Warning("Progress is saved again: the browser's storage holds everything written to " +
+                     path_);
+      }
+      return;
+    case SaveStorage::Copying:
+    case SaveStorage::Unloaded:
+      return;
+    case SaveStorage::Absent:
+      watchStorage_ = false;
+      StorageFailed(SaveFault::NoStorage, SaveFolderStorageDetail());
+      return;
+    case SaveStorage::Full:
+    case SaveStorage::Failed: {
+      StorageFailed(
+          storage == SaveStorage::Full ? SaveFault::StorageFull : SaveFault::StorageFailed,
+          SaveFolderStorageDetail());
+      // The folder in memory still holds everything: the copy is asked for again.
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= nextStorageRetry_) {
+        nextStorageRetry_ = now + kRetryInterval;
+        PersistSaveFolder();
+      }
+      return;
+    }
+  }
+}
+
+void Store::StorageFailed(SaveFault fault, const std::string& detail) {
+  if (fault == storageFault_) return;
+  if (storageFault_ == SaveFault::None)
+    nextStorageRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  storageFault_ = fault;
+  Log::Warning(std::string("Progress cannot be saved: ") +
+               (fault == SaveFault::NoStorage
+                    ? "this browser offers no storage that outlasts the page"
+                : fault == SaveFault::StorageFull ? "the browser's storage for this page is full"
+                                                  : "the browser's storage failed") +
+               " (" + detail + "); " +
+               (fault == SaveFault::NoStorage ? "the game keeps its progress in memory only"
+                                              : "the game keeps its progress in memory and tries "
+                                                "again"));
+}
+
 void Store::Recovered() {
   if (fault_ == SaveFault::None) return;
   fault_ = SaveFault::None;
@@ -337,7 +408,7 @@ void Store::Recovered() {
 }
 
 std::string Store::faultText() const {
-  switch (fault_) {
+  switch (fault()) {
     case SaveFault::None:
       return "";
     case SaveFault::ReadOnly:
@@ -356,6 +427,12 @@ std::string Store::faultText() const {
       return "The save file is damaged.";
     case SaveFault::Failed:
       return "The save file cannot be written.";
+    case SaveFault::StorageFull:
+      return "The browser's storage for this game is full.";
+    case SaveFault::StorageFailed:
+      return "The browser's storage does not answer.";
+    case SaveFault::NoStorage:
+      return "This browser keeps no saved games here.";
   }
   return "";
 }

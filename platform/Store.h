@@ -98,7 +98,7 @@ class Store {
   const std::string& damagedFileKept() const { return damagedFileKept_; }
 
   // Why progress is not reaching the file right now (None while all is saved).
-  SaveFault fault() const { return fault_; }
+  SaveFault fault() const { return fault_ != SaveFault::None ? fault_ : storageFault_; }
   // Whether some change has not reached the file yet.
   bool unsaved() const { return clearPending_ || !pending_.empty(); }
   // The fault in a few words for the player.
@@ -123,6 +123,10 @@ class Store {
   void NoteMovedAside(const SaveFile::Opened& opened);
   void Failed(SaveFault fault, const std::string& detail);
   void Recovered();
+  // Follows the host's copy of the folder into lasting storage (a browser's IndexedDB): its
+  // failures are progress not saved, as the file's are, and are retried on the same timer.
+  void WatchStorage();
+  void StorageFailed(SaveFault fault, const std::string& detail);
 
   std::string path_;  // empty: memory only, by design
   std::unique_ptr<SaveFile> file_;
@@ -136,6 +140,9 @@ class Store {
   Reading reading_ = Reading::Read;
   bool readableAgain_ = false;
   std::map<std::string, std::string> unreadable_;
+  SaveFault storageFault_ = SaveFault::None;
+  bool watchStorage_ = false;
+  std::chrono::steady_clock::time_point nextStorageRetry_{};
   int damagedFilesMoved_ = 0;
   std::string damagedFileKept_;
   int transactionDepth_ = 0;
