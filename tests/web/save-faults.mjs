@@ -1,12 +1,12 @@
 // The browser's save in the troubles real browsers give it: a storage quota too small for it
 // (the DevTools protocol's quota override), a transaction that aborts, an IndexedDB that cannot
 // be opened and a browser without IndexedDB (page-level overrides of IndexedDB), and the page's
-// renderer crashing right after a commit. Each time the game plays on, says why progress is not
+// renderer killed right after a commit. Each time the game plays on, says why progress is not
 // kept, tries again, and keeps everything once the fault is over. It also measures how long a
 // commit takes to land in IndexedDB.
 //
 //   node tests/web/save-faults.mjs SITE_DIR [SHOTS_DIR]
-import { mkdir } from 'node:fs/promises';
+import { mkdir, readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { kPhone, launch, runToEnd, serve, waitForFile } from './support.mjs';
 
@@ -25,7 +25,7 @@ const kOpenSettings = [
   'wait 1',
 ];
 const kToggle = 'tap Canvas/PopupLayer/PopupSettings/Panel/Haptic';
-const kKills = 8;
+const kKills = Number(process.env.POD_WEB_KILLS || 8);
 const kKillDelayMs = 20;
 
 let failures = 0;
@@ -68,6 +68,7 @@ async function noteCopies(page) {
 async function storedAfterReload(context, url) {
   const page = await openPage(context, url, 'frames=30&dump=1');
   const run = await runToEnd(page);
+  await noteCopies(page);
   await page.close();
   return run.state ? run.state.store : {};
 }
@@ -187,15 +188,40 @@ async function noIndexedDB(browser, url) {
   await context.close();
 }
 
-// The renderer crashes 20 ms after the commit of a setting; the next load must find it.
-async function crashes(browser, url) {
+// The renderer processes of this browser (its descendants), from /proc.
+async function rendererPids(browser) {
+  const root = browser.process().pid;
+  const parent = new Map();
+  const renderers = [];
+  for (const name of await readdir('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = await readFile(`/proc/${name}/stat`, 'utf8');
+      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      const cmd = await readFile(`/proc/${name}/cmdline`, 'utf8');
+      if (cmd.includes('--type=renderer')) renderers.push(Number(name));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const ours = (pid) => {
+    for (let p = pid, n = 0; p > 1 && n < 64; p = parent.get(p) || 0, ++n) if (p === root) return true;
+    return false;
+  };
+  return renderers.filter(ours);
+}
+
+// The page's renderer is killed (SIGKILL) 20 ms after the commit of a setting; the next load
+// must find it.
+async function crashes(url) {
+  // A browser of its own, so that the renderers killed are the test page's alone.
+  const browser = await launch();
   const context = await browser.createBrowserContext();
   let expected = 0;
   let kept = 0;
   for (let i = 0; i < kKills; ++i) {
     const script = [...kOpenSettings, 'dump /run/ready.json', 'wait 1', kToggle, 'wait 30'].join('\n');
     const page = await openPage(context, url, `script=${encodeURIComponent(script)}`);
-    const cdp = await page.createCDPSession();
     let committed;
     const commit = new Promise((resolve) => { committed = resolve; });
     await page.exposeFunction('__podDropCommitted', () => committed());
@@ -208,16 +234,23 @@ async function crashes(browser, url) {
       };
     });
     await commit;
+    if (process.env.POD_WEB_DEBUG) console.log(`kill ${i}: committed`);
     expected = expected === 1 ? 0 : 1;
     await new Promise((r) => setTimeout(r, kKillDelayMs));
-    await cdp.send('Page.crash').catch(() => {});
+    // The page is this browser's only one: every renderer it has goes.
+    const renderers = await rendererPids(browser);
+    for (const pid of renderers) process.kill(pid, 'SIGKILL');
+    if (!renderers.length) check(false, 'the page has a renderer to kill');
+    if (process.env.POD_WEB_DEBUG) console.log(`kill ${i}: crashed`);
     await page.close().catch(() => {});
     const stored = await storedAfterReload(context, url);
     if (haptic(stored) === expected) ++kept;
     else expected = haptic(stored) === 1 ? 1 : 0;
   }
-  check(kept === kKills, `a crash ${kKillDelayMs} ms after a commit keeps it (${kept} of ${kKills})`);
+  check(kept === kKills,
+    `a renderer killed ${kKillDelayMs} ms after a commit keeps it (${kept} of ${kKills})`);
   await context.close();
+  await browser.close();
 }
 
 function median(values) {
@@ -229,11 +262,12 @@ async function main() {
   await mkdir(shots, { recursive: true });
   const server = await serve(site);
   const browser = await launch();
+  const only = process.env.POD_WEB_ONLY;
   try {
-    await quota(browser, server.url);
-    await abortedThenOpenFails(browser, server.url);
-    await noIndexedDB(browser, server.url);
-    await crashes(browser, server.url);
+    if (!only || only === 'quota') await quota(browser, server.url);
+    if (!only || only === 'faults') await abortedThenOpenFails(browser, server.url);
+    if (!only || only === 'none') await noIndexedDB(browser, server.url);
+    if (!only || only === 'crash') await crashes(server.url);
   } finally {
     await browser.close();
     await server.close();
