@@ -24,6 +24,7 @@
 #include "platform/Store.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ServiceEventLog.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/SvgDocument.h"
 
@@ -126,6 +127,7 @@ struct GameRun {
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<Autoplay> bot;
   int botLevels = 0;  // the levels the bot has still to play
+  bool keepEveryEvent = false;
   Window window;
   int status = 0;
   int frame = 0;
@@ -157,6 +159,8 @@ struct GameRun {
       return false;
     }
     engine::Engine& e = *engine;
+    // A dump lists every event of the run; without one, memory keeps only the recent ones.
+    if (keepEveryEvent) engine::ServiceEventLog::Current().KeepEverything();
     // The bot listens to this engine's events, so it is made with it.
     if (botLevels > 0) bot = std::make_unique<Autoplay>(botLevels, botChoices());
     try {
@@ -293,6 +297,7 @@ int RunGame(const CommandLine& cl) {
     return 2;
   }
 
+  bool dumps = !cl.dumpState.empty();
   if (!cl.script.empty()) {
     std::string error;
     const auto text = ReadTextFile(cl.script, &error);
@@ -305,8 +310,11 @@ int RunGame(const CommandLine& cl) {
       std::fprintf(stderr, "poddrop: %s\n", parsed.error.c_str());
       return 2;
     }
+    dumps = std::any_of(parsed.actions.begin(), parsed.actions.end(),
+                        [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Dump; });
     run->script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
   }
+  run->keepEveryEvent = dumps;
 
   run->botLevels = cl.autoplay;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ class Store {
    private:
     Store& store_;
   };
+
+  // Runs `done` once the writes made so far are committed: when the outermost Transaction
+  // ends, or at once outside one. What must only be told after the fact (a payment's line in
+  // the log) waits here for the commit that holds it. It runs also when the file could not
+  // take the writes: the game goes on with them in memory, and the fault is reported apart.
+  void AfterCommit(std::function<void()> done);
 
   // Retries pending writes when the retry timer is due; free when everything is saved.
   void Update();
@@ -146,6 +153,7 @@ class Store {
   int damagedFilesMoved_ = 0;
   std::string damagedFileKept_;
   int transactionDepth_ = 0;
+  std::vector<std::function<void()>> afterCommit_;
   SaveFault fault_ = SaveFault::None;
   std::string faultDetail_;
   std::chrono::steady_clock::time_point nextRetry_{};
@@ -164,6 +172,8 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void Save();
+  // See Store::AfterCommit.
+  static void AfterCommit(std::function<void()> done);
 
   // One player action's writes, committed as one (see Store::Transaction).
   class Transaction {
