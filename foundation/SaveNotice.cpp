@@ -1,7 +1,5 @@
 #include "foundation/SaveNotice.h"
 
-#include <filesystem>
-
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/ui/Label.h"
@@ -40,8 +38,8 @@ void SaveNotice::Show(Says says) {
     heading = kWithoutFileTitle;
   } else if (says == Says::Damaged) {
     heading = kDamagedTitle;
-    why = "The damaged file is kept as " +
-          std::filesystem::path(store.damagedFileKept()).filename().string() + ".";
+    // The kept file's full name is in the log; it is too long for the banner.
+    why = kDamagedReason;
   }
   if (title) {
     title->SetText(heading);

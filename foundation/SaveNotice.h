@@ -25,6 +25,7 @@ class SaveNotice : public engine::Component {
 
   static constexpr const char* kWithoutFileTitle = "PROGRESS WILL NOT BE KEPT";
   static constexpr const char* kDamagedTitle = "YOUR SAVE WAS DAMAGED: WE KEPT WHAT COULD BE READ";
+  static constexpr const char* kDamagedReason = "The damaged file is kept beside the new one.";
   // How long the damaged save's notice stays, in seconds of real time.
   static constexpr double kDamagedSeconds = 8.0;
 

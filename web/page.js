@@ -112,7 +112,8 @@
     landed: 0,          // the last copy that landed
     failedAt: 0,        // the last copy that failed
   };
-  podDrop.saveCopies = [];  // for tests: when each copy was asked for and when it landed
+  // For tests: when each copy was asked for, handed to the browser and told to have landed.
+  podDrop.saveCopies = [];
 
   function describe(e) {
     if (!e) return 'unknown error';
@@ -221,7 +222,7 @@
     }
     if (!changes.puts.length && !changes.gone.length) return;
     const copy = ++storage.asked;
-    const record = { asked: performance.now(), landed: null, failed: null };
+    const record = { asked: performance.now(), sent: null, landed: null, failed: null };
     podDrop.saveCopies.push(record);
     let tx;
     try {
@@ -231,6 +232,7 @@
       for (const path of changes.gone) files.delete(path);
       // Sent now, not when this task ends: the frame that made the change may be the last.
       if (tx.commit) tx.commit();
+      record.sent = performance.now();
     } catch (e) {
       if (tx) {
         try {

@@ -94,8 +94,9 @@ TEST_F(SaveNoticeTroubleTest, ADamagedSaveMovedAsideIsToldOnceForAFewSeconds) {
   Start();
   ASSERT_TRUE(Panel()->activeInHierarchy());
   EXPECT_EQ(Text("SaveNotice/Panel/Title"), SaveNotice::kDamagedTitle);
-  EXPECT_NE(Text("SaveNotice/Panel/Reason").find("save.db.corrupt-"), std::string::npos)
-      << Text("SaveNotice/Panel/Reason");
+  EXPECT_EQ(Text("SaveNotice/Panel/Reason"), SaveNotice::kDamagedReason);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, engine->store().damagedFileKept()))
+      << "the log names the kept file";
   RunFor(static_cast<float>(SaveNotice::kDamagedSeconds) + 0.5f);
   EXPECT_FALSE(Panel()->activeInHierarchy());
   // Once: the notice does not come back, and the next start has nothing to tell.

@@ -26,10 +26,10 @@ const kOpenSettings = [
 ];
 const kToggle = 'tap Canvas/PopupLayer/PopupSettings/Panel/Haptic';
 const kKills = Number(process.env.POD_WEB_KILLS || 8);
-const kKillDelayMs = 20;
+const kKillDelayMs = Number(process.env.POD_WEB_KILL_DELAY || 20);
 
 let failures = 0;
-const copies = [];  // milliseconds from a commit to its copy in IndexedDB
+const copies = [];  // milliseconds from a commit to its copy's hand-over and landing
 
 function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}${ok || !detail ? '' : `\n      ${detail}`}`);
@@ -59,8 +59,9 @@ async function dumpOf(page, path) {
 }
 
 async function noteCopies(page) {
-  const times = await page.evaluate(() =>
-    window.podDrop.saveCopies.filter((c) => c.landed !== null).map((c) => c.landed - c.asked));
+  const times = await page.evaluate(() => window.podDrop.saveCopies
+    .filter((c) => c.landed !== null)
+    .map((c) => ({ sent: c.sent - c.asked, landed: c.landed - c.asked })));
   copies.push(...times);
 }
 
@@ -273,8 +274,11 @@ async function main() {
     await server.close();
   }
   if (copies.length) {
-    console.log(`a commit's copy lands in IndexedDB in ${median(copies).toFixed(1)} ms (median of ` +
-      `${copies.length}, at most ${Math.max(...copies).toFixed(1)} ms)`);
+    const sent = copies.map((c) => c.sent);
+    const landed = copies.map((c) => c.landed);
+    console.log(`a commit's copy is handed to IndexedDB ${median(sent).toFixed(2)} ms after the ` +
+      `commit (median of ${copies.length}, at most ${Math.max(...sent).toFixed(2)} ms); the page ` +
+      `hears that it landed after ${median(landed).toFixed(1)} ms (median), between frames`);
   }
   console.log(failures ? `save fault test: ${failures} check(s) failed` : 'save fault test: passed');
   process.exit(failures ? 1 : 0);
