@@ -175,7 +175,7 @@ async function abortedThenOpenFails(browser, url) {
 
 async function noIndexedDB(browser, url) {
   const context = await browser.createBrowserContext();
-  const script = ['wait 3', 'dump /run/none.json', 'quit'].join('\n');
+  const script = ['wait 3', 'dump /run/none.json', 'wait 2', 'quit'].join('\n');
   const page = await openPage(context, url, `script=${encodeURIComponent(script)}`, () => {
     Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true });
   });
