@@ -22,6 +22,48 @@ constexpr float kSweepStep = 0.05f;
 // Substeps of a step at most, whatever moved: a part placed far away by code arrives in time.
 constexpr int kMaxSubsteps = 16;
 
+// When a body may sleep. Bullet lets a body sleep once it has stayed below its sleeping speeds
+// (0.1 m/s, 0.2 rad/s: Rigidbody.cpp) for two seconds, and an island once all of its bodies may.
+// In a heap that is rare: balls pressed together lose and find a contact point now and then,
+// which throws one of them at the speed of a step of gravity (0.2 m/s) for a step or two and
+// starts its count again, so a heap of 60 stays awake for up to 15 s. Here a body may also sleep
+// once, for a second, it has kept below the sleeping speeds on average (it stayed within the
+// distance and turn they allow in that time of where it was) and never went much faster: a
+// ball that rolls, slides or bounces does not.
+constexpr float kRestSeconds = 1.0f;
+constexpr float kRestDrift = 0.1f;   // metres, of its centre, in kRestSeconds
+constexpr float kRestTurn = 0.2f;    // radians, in kRestSeconds
+constexpr float kRestSpeed = 0.5f;   // m/s at any step
+constexpr float kRestSpin = 3.0f;    // rad/s at any step
+
+void ResetRest(Body& b) {
+  const btTransform& pose = b.bt->getWorldTransform();
+  b.restOrigin = pose.getOrigin();
+  b.restRotation = pose.getRotation();
+  b.restSeconds = 0;
+}
+
+// After an awake step of a dynamic body: a body that kept its place long enough is ready to
+// sleep with the rest of its island (Bullet puts an island to sleep in its next step when every
+// body in it is ready). A body that moved on starts its count again where it is now.
+void NoteRest(Body& b, float dt) {
+  btRigidBody& bt = *b.bt;
+  const btTransform& pose = bt.getWorldTransform();
+  if (bt.getLinearVelocity().length2() > kRestSpeed * kRestSpeed ||
+      bt.getAngularVelocity().length2() > kRestSpin * kRestSpin ||
+      pose.getOrigin().distance2(b.restOrigin) > kRestDrift * kRestDrift ||
+      pose.getRotation().angleShortestPath(b.restRotation) > kRestTurn) {
+    ResetRest(b);
+    return;
+  }
+  b.restSeconds += dt;
+  if (b.restSeconds < kRestSeconds) return;
+  if (bt.getActivationState() != ACTIVE_TAG && bt.getActivationState() != WANTS_DEACTIVATION)
+    return;
+  bt.setDeactivationTime(std::max(bt.getDeactivationTime(), gDeactivationTime + dt));
+  bt.setActivationState(WANTS_DEACTIVATION);
+}
+
 bool NonZero(const Vector3& v) {
   return v.x != 0 || v.y != 0 || v.z != 0;
 }
@@ -64,7 +106,10 @@ void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
   b.stepForce = r.force_;
   b.stepTorque = r.torque_;
   r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.spinChange_ = Vector3(0);
+  r.pending_ = false;
   if (wake) bt.activate(true);
+  // Pushed, or its velocity set by code: it rests again only once it has kept a place.
+  ResetRest(b);
   switch (r.sleepRequest_) {
     case Rigidbody::SleepRequest::Sleep:
       bt.setLinearVelocity(btVector3(0, 0, 0));
@@ -83,10 +128,22 @@ void PhysicsWorld::Impl::ApplyRigidbody(Body& b, Rigidbody& r) {
 int PhysicsWorld::Impl::PreStep(float dt) {
   swept.clear();
   float farthest = 0;
+  bool awake = false;
   for (auto& bp : bodies) {
     Body& b = *bp;
     Transform& t = *b.transform;
     Rigidbody* r = b.kind != BodyKind::Proxy ? b.rigidbody.Get() : nullptr;
+    b.stepForce = b.stepTorque = Vector3(0);
+    b.moved = false;
+    if (!b.fresh && !b.compound && !b.watchesMesh && t.moves() == b.seenMoves &&
+        !(r && r->pending_)) {
+      // Nothing moved it or pushed it since the last step: most bodies of a resting heap.
+      b.wasActive = b.bt->isActive();
+      awake |= b.wasActive;
+      b.preVelocity =
+          b.kind == BodyKind::Dynamic && b.wasActive ? FromBt(b.bt->getLinearVelocity()) : Vector3(0);
+      continue;
+    }
     if (r && r->hasMovePosition_) {
       t.SetPosition(r->movePosition_);
       r->hasMovePosition_ = false;
@@ -99,6 +156,7 @@ int PhysicsWorld::Impl::PreStep(float dt) {
 
     const Vector3 p = t.position();
     const Quaternion q = t.rotation();
+    b.seenMoves = t.moves();
     b.preVelocity = Vector3(0);
     b.moved = b.fresh;
     if (b.fresh || p != b.position || q != b.rotation) {
@@ -106,6 +164,7 @@ int PhysicsWorld::Impl::PreStep(float dt) {
       if (b.kind == BodyKind::Dynamic) {
         // Placed by code: a teleport that keeps the body's velocity.
         b.bt->setCenterOfMassTransform(pose);
+        ResetRest(b);
       } else {
         // Moved by code, a tween or a shake: Bullet gives the body the velocity that takes it
         // from its old pose to this one over the step, so it pushes what it moves into. It
@@ -126,16 +185,18 @@ int PhysicsWorld::Impl::PreStep(float dt) {
       b.rotation = q;
       b.fresh = false;
     }
-    b.stepForce = b.stepTorque = Vector3(0);
     if (b.kind == BodyKind::Dynamic && r) {
       ApplyRigidbody(b, *r);
       b.preVelocity = FromBt(b.bt->getLinearVelocity());
     } else if (r) {
       r->force_ = r->impulse_ = r->torque_ = r->angularImpulse_ = r->spinChange_ = Vector3(0);
       r->sleepRequest_ = Rigidbody::SleepRequest::None;
+      r->pending_ = false;
     }
     b.wasActive = b.bt->isActive();
+    awake |= b.wasActive;
   }
+  if (!awake) return 0;
   const int substeps = static_cast<int>(std::ceil(farthest / kSweepStep));
   return std::clamp(substeps, 1, kMaxSubsteps);
 }
@@ -163,7 +224,7 @@ void PhysicsWorld::Impl::NoteSleepers() {
   for (auto& bp : bodies) bp->slept = !bp->wasActive && !bp->bt->isActive();
 }
 
-void PhysicsWorld::Impl::PostStep() {
+void PhysicsWorld::Impl::PostStep(float dt) {
   NoteSleepers();
   for (auto& bp : bodies) {
     Body& b = *bp;
@@ -174,7 +235,18 @@ void PhysicsWorld::Impl::PostStep() {
       if (!b.moved && bt.isActive()) bt.setActivationState(ISLAND_SLEEPING);
       continue;
     }
-    if (b.slept) continue;  // nothing moved
+    if (b.slept) {
+      b.awakeAfter = false;
+      continue;  // nothing moved
+    }
+    // Woken since the last step (by a touch in this one, or by code before it): it rests again
+    // only once it has kept a place.
+    if (b.wasActive && b.awakeAfter) {
+      NoteRest(b, dt);
+    } else {
+      ResetRest(b);
+    }
+    b.awakeAfter = bt.isActive();
     const Rigidbody& r = *b.rigidbody;
     const btVector3 spin = bt.getAngularVelocity();
     const float limit = r.maxAngularVelocity_;
@@ -195,14 +267,21 @@ void PhysicsWorld::Impl::PostStep() {
       b.position = p;
       b.rotation = q;
     }
+    b.seenMoves = t.moves();
   }
 }
 
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
-  m.Flush();
+  const bool changed = m.Flush();
   m.dispatcher->lookedAt().clear();  // queries since the last step do not count
-  const int substeps = m.PreStep(dt);
+  int substeps = m.PreStep(dt);
+  if (substeps == 0) {
+    // Everything sleeps and nothing moved, changed or was pushed: Bullet's step would find
+    // nothing to do, and it costs more than the whole of this look at the bodies.
+    if (!changed) return;
+    substeps = 1;
+  }
   m.events.clear();
   const float slice = dt / static_cast<float>(substeps);
   // Bullet closes a part of each overlap per step; in substeps it must close that part per whole
@@ -219,7 +298,7 @@ void PhysicsWorld::Step(float dt) {
   }
   info.m_erp = erp;
   info.m_erp2 = erp2;
-  m.PostStep();
+  m.PostStep(dt);
   m.contacts.Collect(*m.dispatcher, m.events);
   if (m.events.empty()) return;
   // Callbacks may add, remove or change bodies: those changes wait for the next step, and the
