@@ -1,15 +1,19 @@
 // A heap of balls falling asleep in the game scene, headless: a fresh engine and first level per
 // repetition, COUNT balls of the smallest kind let go above the pod ten a frame (see
 // FilledPod.h; the Cup is widened for more than 60, so every count makes a heap, not a spill).
-// Each repetition draws its own heap (the seed of repetition k is k). Two figures per count:
+// Each repetition draws its own heap (the seed of repetition k is k). Figures per count:
 //   sleep  game seconds from the frame the last ball is let go to the first frame in which every
-//          ball in play sleeps (the heap's contacts have stopped changing);
+//          ball in play sleeps;
+//   still  game seconds from the frame the last ball is let go to the last frame in which a ball
+//          moved on (faster than the sleeping speeds for longer than a twitch of 0.1 s): from
+//          then on the heap keeps its shape and its contacts, and `sleep - still` is how long it
+//          takes to fall asleep once it has;
 //   rest   one physics step (0.02 s) of that sleeping heap, timed alone, the median of 200.
 // A heap still awake after a minute counts as 60 s, and its step is timed as it is. The table
-// shows the medians over the repetitions, with the height of the heap's top when it slept (the
-// same heap, whichever build) and the balls in play.
+// shows the medians over the repetitions (and the spread of `sleep`, the largest
+// `sleep - still`), with the height of the heap's top when it slept.
 //
-//   SleepBench [COUNT...]      (default 60 300; BENCH_REPS sets the repetitions)
+//   SleepBench [COUNT...]      (default 60 300; 25 repetitions, or BENCH_REPS)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +34,15 @@ namespace {
 
 constexpr float kGiveUpSeconds = 60;
 constexpr int kRestSteps = 200;
+// A ball moves on (its heap's contacts change) while it goes faster than the physics' sleeping
+// speeds for longer than a twitch: Rigidbody.cpp and PhysicsStep.cpp.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepSpin = 0.2f;
+constexpr int kTwitchFrames = 6;
 
 struct Result {
   double sleepSeconds = 0;
+  double stillSeconds = 0;  // from the last drop to the end of the last move
   double restUs = 0;
   double top = 0;
   int inPlay = 0;
@@ -66,11 +76,23 @@ Result Run(int count, uint64_t seed) {
   Result r;
   const int limit = static_cast<int>(kGiveUpSeconds / bench::kFrame);
   int frames = 0;
-  while (frames < limit && pour.filled().Awake() > 0) {
+  const bench::FilledPod& filled = pour.filled();
+  std::vector<int> spell(filled.bodies.size(), 0);
+  int lastMove = 0;
+  while (frames < limit && filled.Awake() > 0) {
     e->Frame(bench::kFrame);
     ++frames;
+    for (size_t i = 0; i < filled.bodies.size(); ++i) {
+      const engine::Rigidbody* b = filled.bodies[i].Get();
+      const bool moving = b && b->gameObject().activeInHierarchy() && !b->IsSleeping() &&
+                          (glm::length(b->velocity()) > kSleepSpeed ||
+                           glm::length(b->angularVelocity()) > kSleepSpin);
+      spell[i] = moving ? spell[i] + 1 : 0;
+      if (spell[i] > kTwitchFrames) lastMove = frames;
+    }
   }
   r.sleepSeconds = frames * static_cast<double>(bench::kFrame);
+  r.stillSeconds = lastMove * static_cast<double>(bench::kFrame);
   r.top = HeapTop(pour.filled());
   r.inPlay = pour.filled().InPlay();
 
@@ -92,10 +114,12 @@ int main(int argc, char** argv) {
   const std::optional<std::vector<int>> parsed = bench::BallCounts(argc, argv, {60, 300});
   if (!parsed) return 2;
   const std::vector<int>& counts = *parsed;
-  const int repetitions = bench::Repetitions(5);
+  // Heaps differ a lot (a few seconds of rearranging more or less): many of them, each cheap.
+  const int repetitions = bench::Repetitions(25);
   std::vector<std::vector<Result>> all(counts.size());
   for (int rep = 0; rep < repetitions; ++rep) {
-    for (size_t c = 0; c < counts.size(); ++c) all[c].push_back(Run(counts[c], static_cast<uint64_t>(rep + 1)));
+    for (size_t c = 0; c < counts.size(); ++c)
+      all[c].push_back(Run(counts[c], static_cast<uint64_t>(rep + 1)));
   }
   auto median = [](const std::vector<Result>& v, auto member) {
     std::vector<double> x;
@@ -104,21 +128,30 @@ int main(int argc, char** argv) {
   };
   std::printf("a heap falling asleep in the game scene, headless, median of %d fresh levels\n",
               repetitions);
-  std::printf("%6s %8s %10s %13s %12s %8s %8s\n", "balls", "width m", "asleep s",
-              "(min-max)", "rest step us", "top m", "in play");
+  std::printf("%6s %7s %9s %13s %8s %14s %12s %7s %7s\n", "balls", "width m", "asleep s",
+              "(min-max)", "still s", "asleep-still s", "(max)", "rest us", "top m");
   for (size_t c = 0; c < counts.size(); ++c) {
-    const auto [lo, hi] = std::minmax_element(
-        all[c].begin(), all[c].end(),
-        [](const Result& a, const Result& b) { return a.sleepSeconds < b.sleepSeconds; });
-    std::printf("%6d %8.1f %10.2f %6.2f-%-6.2f %12.2f %8.3f %8.0f\n", counts[c],
-                bench::HeapWidth(counts[c]), median(all[c], &Result::sleepSeconds),
-                lo->sleepSeconds, hi->sleepSeconds, median(all[c], &Result::restUs),
-                median(all[c], &Result::top), median(all[c], &Result::inPlay));
+    std::vector<double> sleep, after;
+    for (const Result& r : all[c]) {
+      sleep.push_back(r.sleepSeconds);
+      after.push_back(r.sleepSeconds - r.stillSeconds);
+    }
+    std::sort(sleep.begin(), sleep.end());
+    std::sort(after.begin(), after.end());
+    std::printf("%6d %7.1f %9.2f %6.2f-%-6.2f %8.2f %14.2f %12.2f %7.2f %7.3f\n", counts[c],
+                bench::HeapWidth(counts[c]), bench::Median(sleep), sleep.front(), sleep.back(),
+                median(all[c], &Result::stillSeconds), bench::Median(after), after.back(),
+                median(all[c], &Result::restUs), median(all[c], &Result::top));
+    std::printf("       asleep s, each heap: ");
+    for (double x : sleep) std::printf(" %.2f", x);
+    std::printf("\n");
   }
   for (size_t c = 0; c < counts.size(); ++c) {
     std::printf("figure physics.%d.sleep_s %.2f\n", counts[c],
                 median(all[c], &Result::sleepSeconds));
     std::printf("figure physics.%d.rest_us %.2f\n", counts[c], median(all[c], &Result::restUs));
+    std::printf("figure physics.%d.still_s %.2f\n", counts[c],
+                median(all[c], &Result::stillSeconds));
     if (counts[c] == bench::kCupHeap) {
       std::printf("figure physics.sleep_s %.2f\n", median(all[c], &Result::sleepSeconds));
       std::printf("figure physics.rest_us %.2f\n", median(all[c], &Result::restUs));

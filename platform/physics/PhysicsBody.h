@@ -91,6 +91,7 @@ struct Body {
   btVector3 restOrigin{0, 0, 0};
   btQuaternion restRotation = btQuaternion::getIdentity();
   float restSeconds = 0;
+  float twitchSeconds = 0;  // of the spell above the sleeping speeds going on
   bool awakeAfter = false;  // dynamic: awake at the end of the last step Bullet took
   bool inWorld = false;
   bool fresh = true;       // not stepped yet: placed, never swept

@@ -25,37 +25,49 @@ constexpr int kMaxSubsteps = 16;
 // When a body may sleep. Bullet lets a body sleep once it has stayed below its sleeping speeds
 // (0.1 m/s, 0.2 rad/s: Rigidbody.cpp) for two seconds, and an island once all of its bodies may.
 // In a heap that is rare: balls pressed together lose and find a contact point now and then,
-// which throws one of them at the speed of a step of gravity (0.2 m/s) for a step or two and
-// starts its count again, so a heap of 60 stays awake for up to 15 s. Here a body may also sleep
-// once, for a second, it has kept below the sleeping speeds on average (it stayed within the
-// distance and turn they allow in that time of where it was) and never went much faster: a
-// ball that rolls, slides or bounces does not.
+// which throws one of them at about the speed of a step of gravity (0.2 m/s) for a step or a
+// few and starts its count again, so a heap of 60 stays awake for up to 15 s. Here a body may
+// also sleep once it has stayed below those speeds for a second, with such twitches forgiven:
+// a spell above them as short as a twitch does not start the count again (nor counts), while
+// a longer one does, and so do a faster move, a drift or a turn larger than the sleeping
+// speeds allow in the time. A ball that rolls, slides, falls or bounces does not sleep.
 constexpr float kRestSeconds = 1.0f;
-constexpr float kRestDrift = 0.1f;   // metres, of its centre, in kRestSeconds
-constexpr float kRestTurn = 0.2f;    // radians, in kRestSeconds
-constexpr float kRestSpeed = 0.5f;   // m/s at any step
-constexpr float kRestSpin = 3.0f;    // rad/s at any step
+constexpr float kTwitchSeconds = 0.1f;
+constexpr float kRestDrift = 0.1f;  // metres of its centre, since the count began
+constexpr float kRestTurn = 0.2f;   // radians, since the count began
+constexpr float kHitSpeed = 0.5f;   // m/s: faster is a move, not a twitch
+constexpr float kHitSpin = 3.0f;    // rad/s
 
 void ResetRest(Body& b) {
   const btTransform& pose = b.bt->getWorldTransform();
   b.restOrigin = pose.getOrigin();
   b.restRotation = pose.getRotation();
   b.restSeconds = 0;
+  b.twitchSeconds = 0;
 }
 
-// After an awake step of a dynamic body: a body that kept its place long enough is ready to
-// sleep with the rest of its island (Bullet puts an island to sleep in its next step when every
-// body in it is ready). A body that moved on starts its count again where it is now.
+// After an awake step of a dynamic body that was awake before it: a body that kept still long
+// enough is ready to sleep with the rest of its island (Bullet puts an island to sleep in its
+// next step when every body in it is ready).
 void NoteRest(Body& b, float dt) {
   btRigidBody& bt = *b.bt;
   const btTransform& pose = bt.getWorldTransform();
-  if (bt.getLinearVelocity().length2() > kRestSpeed * kRestSpeed ||
-      bt.getAngularVelocity().length2() > kRestSpin * kRestSpin ||
+  const btScalar speed2 = bt.getLinearVelocity().length2();
+  const btScalar spin2 = bt.getAngularVelocity().length2();
+  if (speed2 > kHitSpeed * kHitSpeed || spin2 > kHitSpin * kHitSpin ||
       pose.getOrigin().distance2(b.restOrigin) > kRestDrift * kRestDrift ||
       pose.getRotation().angleShortestPath(b.restRotation) > kRestTurn) {
     ResetRest(b);
     return;
   }
+  const btScalar linear = bt.getLinearSleepingThreshold();
+  const btScalar angular = bt.getAngularSleepingThreshold();
+  if (speed2 > linear * linear || spin2 > angular * angular) {
+    b.twitchSeconds += dt;
+    if (b.twitchSeconds > kTwitchSeconds) ResetRest(b);
+    return;
+  }
+  b.twitchSeconds = 0;
   b.restSeconds += dt;
   if (b.restSeconds < kRestSeconds) return;
   if (bt.getActivationState() != ACTIVE_TAG && bt.getActivationState() != WANTS_DEACTIVATION)
@@ -140,8 +152,8 @@ int PhysicsWorld::Impl::PreStep(float dt) {
       // Nothing moved it or pushed it since the last step: most bodies of a resting heap.
       b.wasActive = b.bt->isActive();
       awake |= b.wasActive;
-      b.preVelocity =
-          b.kind == BodyKind::Dynamic && b.wasActive ? FromBt(b.bt->getLinearVelocity()) : Vector3(0);
+      b.preVelocity = b.kind == BodyKind::Dynamic && b.wasActive ? FromBt(b.bt->getLinearVelocity())
+                                                                 : Vector3(0);
       continue;
     }
     if (r && r->hasMovePosition_) {
@@ -170,6 +182,9 @@ int PhysicsWorld::Impl::PreStep(float dt) {
         // from its old pose to this one over the step, so it pushes what it moves into. It
         // travels there in substeps, so a wall that jumps never lands beyond a ball it meets.
         if (!b.fresh && dt > 0) {
+          // What rests on it wakes: moved away, it may leave a sleeping ball in the air before
+          // Bullet sees them touch.
+          WakeNeighbours(b);
           b.preVelocity = (p - b.position) / dt;
           b.sweepFrom = b.bt->getWorldTransform();
           b.sweepTo = pose;

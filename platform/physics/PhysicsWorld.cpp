@@ -352,6 +352,7 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
   b.restOrigin = bt.getWorldTransform().getOrigin();
   b.restRotation = bt.getWorldTransform().getRotation();
   b.restSeconds = 0;
+  b.twitchSeconds = 0;
 }
 
 bool PhysicsWorld::Impl::NeedsRebuild(Body& b, const Vector3& scale) const {
