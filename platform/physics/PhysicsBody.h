@@ -92,6 +92,8 @@ struct Body {
   btQuaternion restRotation = btQuaternion::getIdentity();
   float restSeconds = 0;
   float twitchSeconds = 0;  // of the spell above the sleeping speeds going on
+  int risingSteps = 0;      // steps in a row in which its speed grew
+  float lastSpeed2 = 0;
   bool awakeAfter = false;  // dynamic: awake at the end of the last step Bullet took
   bool inWorld = false;
   bool fresh = true;       // not stepped yet: placed, never swept

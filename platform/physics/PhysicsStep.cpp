@@ -26,17 +26,25 @@ constexpr int kMaxSubsteps = 16;
 // (0.1 m/s, 0.2 rad/s: Rigidbody.cpp) for two seconds, and an island once all of its bodies may.
 // In a heap that is rare: balls pressed together lose and find a contact point now and then,
 // which throws one of them at about the speed of a step of gravity (0.2 m/s) for a step or a
-// few and starts its count again, so a heap of 60 stays awake for up to 15 s. Here a body may
-// also sleep once it has stayed below those speeds for a second, with such twitches forgiven:
-// a spell above them as short as a twitch does not start the count again (nor counts), while
-// a longer one does, and so do a faster move, a drift or a turn larger than the sleeping
-// speeds allow in the time. A ball that rolls, slides, falls or bounces does not sleep.
-constexpr float kRestSeconds = 1.0f;
+// few and starts its count again, so a heap of 60 stays awake for up to 20 s. Here a body may
+// also sleep once it has stayed below those speeds for 1.2 s with such twitches forgiven: a
+// spell above them as short as a twitch does not start the count again (nor counts), while a
+// longer one does, and so do a faster move, a drift or a turn larger than a slow creep makes
+// in the time, or a speed that keeps growing. A ball that rolls, slides, falls or bounces does
+// not sleep, nor one that begins to roll off the top of the heap. (The levels are tuned on
+// heaps that go on settling for a while: a count much shorter than this leaves a ball lodged
+// above the line now and then where the old heap's twitching shook it down.)
+constexpr float kRestSeconds = 1.2f;
 constexpr float kTwitchSeconds = 0.1f;
-constexpr float kRestDrift = 0.1f;  // metres of its centre, since the count began
-constexpr float kRestTurn = 0.2f;   // radians, since the count began
-constexpr float kHitSpeed = 0.5f;   // m/s: faster is a move, not a twitch
-constexpr float kHitSpin = 3.0f;    // rad/s
+constexpr float kRestDrift = 0.04f;  // metres of its centre, since the count began
+constexpr float kRestTurn = 0.2f;    // radians, since the count began
+constexpr float kHitSpeed = 0.5f;    // m/s: faster is a move, not a twitch
+constexpr float kHitSpin = 3.0f;     // rad/s
+// A ball starting to roll off a perch (or down a slope) gains speed step after step from almost
+// nothing; it may still be within the drift when it could be frozen. Speed that grew at every
+// step for this long, from above a crawl, starts the count again.
+constexpr int kRisingSteps = 10;
+constexpr float kCrawl = 0.01f;  // m/s
 
 void ResetRest(Body& b) {
   const btTransform& pose = b.bt->getWorldTransform();
@@ -44,6 +52,8 @@ void ResetRest(Body& b) {
   b.restRotation = pose.getRotation();
   b.restSeconds = 0;
   b.twitchSeconds = 0;
+  b.risingSteps = 0;
+  b.lastSpeed2 = b.bt->getLinearVelocity().length2();
 }
 
 // After an awake step of a dynamic body that was awake before it: a body that kept still long
@@ -57,6 +67,12 @@ void NoteRest(Body& b, float dt) {
   if (speed2 > kHitSpeed * kHitSpeed || spin2 > kHitSpin * kHitSpin ||
       pose.getOrigin().distance2(b.restOrigin) > kRestDrift * kRestDrift ||
       pose.getRotation().angleShortestPath(b.restRotation) > kRestTurn) {
+    ResetRest(b);
+    return;
+  }
+  b.risingSteps = speed2 > b.lastSpeed2 ? b.risingSteps + 1 : 0;
+  b.lastSpeed2 = speed2;
+  if (b.risingSteps >= kRisingSteps && speed2 > kCrawl * kCrawl) {
     ResetRest(b);
     return;
   }
@@ -291,13 +307,18 @@ void PhysicsWorld::Step(float dt) {
   const bool changed = m.Flush();
   m.dispatcher->lookedAt().clear();  // queries since the last step do not count
   int substeps = m.PreStep(dt);
-  if (substeps == 0) {
-    // Everything sleeps and nothing moved, changed or was pushed: Bullet's step would find
-    // nothing to do, and it costs more than the whole of this look at the bodies.
-    if (!changed) return;
-    substeps = 1;
-  }
   m.events.clear();
+  if (substeps == 0 && !changed) {
+    // Everything sleeps and nothing moved, changed or was pushed: of Bullet's step only its
+    // broad phase would do anything (it tidies its tree and its pairs a little every step), and
+    // the rest costs far more than the whole of this look at the bodies. The broad phase still
+    // takes its step, so that the game goes on exactly as if Bullet had stepped.
+    m.broadphase->calculateOverlappingPairs(m.dispatcher.get());
+    m.contacts.Collect(*m.dispatcher, m.events);
+    if (!m.events.empty()) m.Deliver();
+    return;
+  }
+  substeps = std::max(substeps, 1);
   const float slice = dt / static_cast<float>(substeps);
   // Bullet closes a part of each overlap per step; in substeps it must close that part per whole
   // step, or balls pressed together are driven apart several times as hard.
@@ -315,14 +336,17 @@ void PhysicsWorld::Step(float dt) {
   info.m_erp2 = erp2;
   m.PostStep(dt);
   m.contacts.Collect(*m.dispatcher, m.events);
-  if (m.events.empty()) return;
+  if (!m.events.empty()) m.Deliver();
+}
+
+void PhysicsWorld::Impl::Deliver() {
   // Callbacks may add, remove or change bodies: those changes wait for the next step, and the
   // events hold references that read as null once their objects are gone.
-  std::vector<physics_detail::ContactEvent> events;
-  events.swap(m.events);
-  physics_detail::DeliverContacts(events);
-  events.clear();
-  if (m.events.empty()) m.events.swap(events);  // keep the capacity
+  std::vector<physics_detail::ContactEvent> delivering;
+  delivering.swap(events);
+  physics_detail::DeliverContacts(delivering);
+  delivering.clear();
+  if (events.empty()) events.swap(delivering);  // keep the capacity
 }
 
 }  // namespace engine

@@ -353,6 +353,7 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
   b.restRotation = bt.getWorldTransform().getRotation();
   b.restSeconds = 0;
   b.twitchSeconds = 0;
+  b.risingSteps = 0;
 }
 
 bool PhysicsWorld::Impl::NeedsRebuild(Body& b, const Vector3& scale) const {

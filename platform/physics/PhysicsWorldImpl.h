@@ -26,6 +26,8 @@ struct PhysicsWorld::Impl {
   // Marks the bodies that slept through the step so far.
   void NoteSleepers();
   void PostStep(float dt);
+  // Calls the contact callbacks of `events`.
+  void Deliver();
 
   physics_detail::Body& NewBody(physics_detail::BodyKind kind);
   physics_detail::Body& NewRigidbodyBody(Rigidbody& r, std::vector<Ref<Collider>>& adopt);

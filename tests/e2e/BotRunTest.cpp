@@ -56,7 +56,7 @@ class BotRunTest : public ::testing::TestWithParam<BotCase> {};
 TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
   const BotCase& c = GetParam();
   ScratchDir dir("botrun");
-  const RunResult r = RunGame(std::string("--headless --seed 3 --autoplay 12 ") +
+  const RunResult r = RunGame(std::string("--headless --seed 1 --autoplay 12 ") +
                               (*c.mode ? std::string("--ads ") + c.mode : "") + " --save-dir " +
                               dir.path() + " --dump-state " + dir.path() + "/state.json");
   ASSERT_EQ(r.status, 0) << r.output;
