@@ -38,8 +38,11 @@ constexpr float kRestSeconds = 1.2f;
 constexpr float kTwitchSeconds = 0.1f;
 constexpr float kRestDrift = 0.04f;  // metres of its centre, since the count began
 constexpr float kRestTurn = 0.2f;    // radians, since the count began
-constexpr float kHitSpeed = 0.5f;    // m/s: faster is a move, not a twitch
-constexpr float kHitSpin = 3.0f;     // rad/s
+// Two rotations differ by more than kRestTurn where their quaternions' dot product is smaller
+// in size than cos(kRestTurn / 2).
+constexpr float kRestTurnCos = 0.99500417f;
+constexpr float kHitSpeed = 0.5f;  // m/s: faster is a move, not a twitch
+constexpr float kHitSpin = 3.0f;   // rad/s
 // A ball starting to roll off a perch (or down a slope) gains speed step after step from almost
 // nothing; it may still be within the drift when it could be frozen. Speed that grew at every
 // step for this long, from above a crawl, starts the count again.
@@ -66,7 +69,7 @@ void NoteRest(Body& b, float dt) {
   const btScalar spin2 = bt.getAngularVelocity().length2();
   if (speed2 > kHitSpeed * kHitSpeed || spin2 > kHitSpin * kHitSpin ||
       pose.getOrigin().distance2(b.restOrigin) > kRestDrift * kRestDrift ||
-      pose.getRotation().angleShortestPath(b.restRotation) > kRestTurn) {
+      std::abs(pose.getRotation().dot(b.restRotation)) < kRestTurnCos) {
     ResetRest(b);
     return;
   }
