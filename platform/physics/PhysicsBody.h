@@ -87,7 +87,8 @@ struct Body {
   Vector3 stepTorque{0};
   // The transform's count of moves when the body last read or wrote it (see Transform::moves).
   uint32_t seenMoves = 0;
-  // Dynamic: where the body has stayed, within a hair, for restSeconds of awake steps.
+  // Dynamic: where the body was when its rest count began, and the count (see NoteRest in
+  // PhysicsStep.cpp).
   btVector3 restOrigin{0, 0, 0};
   btQuaternion restRotation = btQuaternion::getIdentity();
   float restSeconds = 0;
