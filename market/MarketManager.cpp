@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/Payments.h"
 #include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
@@ -88,6 +89,13 @@ std::shared_ptr<const BallType> MarketManager::CurrentBall() {
   return currentBall;
 }
 
+std::shared_ptr<const BallType> MarketManager::FindBall(int id) {
+  for (const auto& ball : BallTypeMarketList()) {
+    if (ball->Id == id) return ball;
+  }
+  return nullptr;
+}
+
 void MarketManager::SelectBall(int id) {
   UpdateSelectedBall(id);
 }
@@ -144,7 +152,7 @@ bool MarketManager::CanAffordAnything() {
 
 void MarketManager::UnlockAll() {
   engine::PlayerPrefs::Transaction unlockAll;
-  for (const auto& ball : BallTypeMarketList()) ball->UnlockBall();
+  for (const auto& ball : BallTypeMarketList()) ball->Grant(Payments::kAll);
 }
 
 void MarketManager::OpenMarketPopup() {
