@@ -2,12 +2,14 @@
 
 #include "ads/AdBuildSettings.h"
 #include "foundation/LoadingManager.h"
+#include "foundation/SaveUnreadable.h"
 #include "game/GameWiring.h"
 #include "game/RegisterGameTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/Store.h"
 #include "platform/Transform.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/OpeningOutput.h"
@@ -35,19 +37,53 @@ void InstallBackends(engine::Engine& engine, engine::Display* display) {
   engine::InstallInput(engine, display);
 }
 
-void LoadBootScene(engine::Engine& engine) {
-  engine::Scene& boot = engine.LoadScene(kBootScene);
-  for (engine::Transform* root : boot.roots()) {
-    for (const auto* m : root->gameObject().GetComponentsInChildren<ZintGames::LoadingManager>()) {
-      if (m->isActiveAndEnabled()) return;
+void StartHeadlessGame(engine::Engine& engine) {
+  PrepareGame(engine);
+  InstallBackends(engine);
+}
+
+namespace {
+constexpr int kUnreadableFrameRate = 60;
+
+void RequireLoadingManager(engine::Engine& engine, const std::string& scene) {
+  if (scene != kBootScene) return;
+  if (const engine::Scene* boot = engine.GetSceneByName(scene)) {
+    for (engine::Transform* root : boot->roots()) {
+      for (const auto* m :
+           root->gameObject().GetComponentsInChildren<ZintGames::LoadingManager>()) {
+        if (m->isActiveAndEnabled()) return;
+      }
     }
   }
-  throw engine::DataError(engine.assets().PathOf(std::string("scenes/") + kBootScene + ".json") +
+  throw engine::DataError(engine.assets().PathOf("scenes/" + scene + ".json") +
                           ": the boot scene has no active ZintGames::LoadingManager, so nothing "
                           "would load the game's scenes");
 }
 
-void StartHeadlessGame(engine::Engine& engine) {
-  PrepareGame(engine);
-  InstallBackends(engine);
+}  // namespace
+
+void BootGame(engine::Engine& engine, const std::string& scene, std::function<void()> beforeBoot) {
+  if (!engine.store().unread()) {
+    if (beforeBoot) beforeBoot();
+    engine.LoadScene(scene);
+    RequireLoadingManager(engine, scene);
+    return;
+  }
+  // The boot scene's loading manager paces the frames; until it comes, the screen does.
+  engine.targetFrameRate = kUnreadableFrameRate;
+  engine.LoadScene(kSaveUnreadableScene);
+  auto* screen = engine.FindObjectOfType<SaveUnreadable>(true);
+  if (!screen) {
+    throw engine::DataError(std::string("scenes/") + kSaveUnreadableScene +
+                            ".json: no object carries the SaveUnreadable screen");
+  }
+  engine::Engine* running = &engine;
+  screen->OnDecided.AddListener(screen, [running, scene, beforeBoot] {
+    // The screen's scene goes first, so the boot scene starts as the only one, as it expects.
+    running->UnloadSceneAsync(kSaveUnreadableScene);
+    if (beforeBoot) beforeBoot();
+    running->LoadSceneAsync(scene)->loaded = [running, scene] {
+      RequireLoadingManager(*running, scene);
+    };
+  });
 }
