@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
@@ -74,6 +75,17 @@ void SetWindowIcon(const engine::Engine& e, engine::Display& display) {
   display.SetIcon(picture->width, picture->height, picture->rgba.data());
 }
 
+// A ball that falls, bounces or is flung: a change of the drawing quality would show on it.
+constexpr float kInFlightSpeed = 0.75f;
+bool AnythingInFlight(const engine::Engine& e) {
+  for (const engine::Rigidbody* body : e.FindObjectsOfType<engine::Rigidbody>()) {
+    if (body->isKinematic() || body->IsSleeping()) continue;
+    const engine::Vector3 v = body->velocity();
+    if (glm::dot(v, v) > kInFlightSpeed * kInFlightSpeed) return true;
+  }
+  return false;
+}
+
 bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
   std::string error;
   engine::DisplayOptions options;
@@ -97,6 +109,9 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
   }
   w.renderer->SetOverlayBuilder(
       [&e](engine::DrawList2D& list) { engine::BuildCanvasDrawList(e, list); });
+  w.renderer->SetQualityMode(
+      engine::ParseQualityMode(cl.quality).value_or(engine::QualityMode::Auto));
+  w.renderer->SetQualityHold([&e] { return AnythingInFlight(e); });
   return true;
 }
 
