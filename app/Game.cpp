@@ -100,7 +100,9 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
                  error.c_str());
     return false;
   }
+#ifndef __EMSCRIPTEN__  // a page's icon is the page's own
   SetWindowIcon(e, *w.display);
+#endif
   w.display->SyncScreenSize(e);
   w.renderer = &engine::InstallRenderer(e, *w.display);
   if (!w.renderer->Init(&error)) {
@@ -119,6 +121,9 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
 struct ScriptFailure {
   std::string message;
 };
+
+// The frame before which a browser checks the data (RunGame): the one after the first shown.
+constexpr int kCheckDataAtFrame = 2;
 
 // The bot gives up on a run that goes on this long per level (it restarts stuck tries itself).
 constexpr double kBotSecondsPerLevel = 300;
@@ -176,6 +181,7 @@ struct GameRun {
     if (e.quitRequested()) return false;
     if (cl.frames >= 0 && frame >= cl.frames) return false;
     ++frame;
+    if (frame == kCheckDataAtFrame && engine::FramesPacedByHost()) e.CheckData();
     if (script && script->BeforeFrame(e) == ScriptRunner::Status::Failed)
       throw ScriptFailure{script->error()};
     if (bot) {
@@ -275,7 +281,9 @@ int RunGame(const CommandLine& cl) {
 
   try {
     PrepareGame(engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
-    engine.CheckData();
+    // In a browser the check waits until the first frame is shown (a tenth of a second there);
+    // a fault it finds still ends the run before play.
+    if (!engine::FramesPacedByHost()) engine.CheckData();
     if (!cl.headless && !OpenWindow(engine, cl, run->window)) return 1;
     InstallBackends(engine, run->window.display.get());
     if (run->script) run->script->SetRenderer(run->window.renderer);

@@ -1,9 +1,11 @@
-// The browser build's start: from navigation to the game's first drawn frame, each load in a
-// fresh profile (no HTTP cache, no service worker, no save), served over loopback by
-// scripts/web-serve.py as a player's browser would get it (precompressed where the build has
-// copies). Builds given together are loaded in turn, one load each per round, so that a
-// busy minute of the machine falls on all of them alike; the figure is the median.
-//   node startup-bench.mjs RUNS NAME=SITE [NAME=SITE...]
+// The browser build's start: from navigation to the game's first drawn frame, served over
+// loopback by scripts/web-serve.py as a player's browser would get it (precompressed where the
+// build has copies). Each load is a browser started afresh (cold: its GPU process starts with
+// the page's first WebGL context) or, with --warm, a fresh profile in one running browser; either
+// way no HTTP cache, no service worker and no save. Builds given together are loaded in turn,
+// one load each per round, so that a busy minute of the machine falls on all of them alike; the
+// figure is the median.
+//   node startup-bench.mjs [--warm] RUNS NAME=SITE [NAME=SITE...]
 //
 // The first drawn frame is the end of the first task that issues a draw call to the canvas's
 // WebGL context (the browser shows the frame as that task ends); the page's scripts are not
@@ -12,7 +14,10 @@ import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { launch } from './support.mjs';
 
-const [runsArg, ...siteArgs] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const warm = args[0] === '--warm';
+if (warm) args.shift();
+const [runsArg, ...siteArgs] = args;
 const runs = Number(runsArg);
 const sites = siteArgs.map((a) => {
   const at = a.indexOf('=');
@@ -76,8 +81,10 @@ function watchFirstFrame() {
   }
 }
 
-async function loadOnce(browser, site) {
-  const context = await (browser.createBrowserContext ? browser.createBrowserContext() : browser.createIncognitoBrowserContext());
+async function loadOnce(shared, site) {
+  const browser = shared || (await launch());
+  const context = await (browser.createBrowserContext ? browser.createBrowserContext()
+                                                       : browser.createIncognitoBrowserContext());
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
@@ -94,6 +101,7 @@ async function loadOnce(browser, site) {
     });
   } finally {
     await context.close();
+    if (!shared) await browser.close();
   }
 }
 
@@ -103,7 +111,7 @@ const median = (xs) => {
 };
 
 for (const s of sites) Object.assign(s, await serve(s.dir), { times: [], last: null });
-const browser = await launch();
+const browser = warm ? await launch() : null;
 try {
   // One load of each, not counted: the browser's own first start and its shader caches.
   for (const s of sites) await loadOnce(browser, s);
@@ -115,14 +123,15 @@ try {
     }
   }
 } finally {
-  await browser.close();
+  if (browser) await browser.close();
   for (const s of sites) s.close();
 }
 console.log(`Navigation to the first drawn frame, headless Chromium at 390 x 844, device-pixel ratio 1, ` +
-            `loopback, a fresh profile per load, ${runs} loads of each in turn`);
+            `loopback, ${warm ? 'a fresh profile in one running browser' : 'a browser started afresh'} ` +
+            `per load, ${runs} loads of each in turn`);
 for (const s of sites) {
   const dl = Object.entries(s.last).map(([n, [a, b]]) => `${n} ${a}-${b}`).join(', ');
   console.log(`  ${s.name.padEnd(8)} median ${median(s.times).toFixed(0).padStart(5)} ms  ` +
               `(${s.times.map((t) => t.toFixed(0)).join(', ')}); downloads of the last load (ms): ${dl}`);
 }
-console.log(`figure web.startup_ms ${median(sites[0].times).toFixed(0)}`);
+console.log(`figure web.startup${warm ? '_warm' : ''}_ms ${median(sites[0].times).toFixed(0)}`);
