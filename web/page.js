@@ -22,6 +22,10 @@
   const kAspect = 1080 / 1920;
   const kSaveDir = '/save';
   const kStatePath = '/run/state.json';
+  // A phone's screen may have three device pixels to each CSS pixel, and a weak GPU pays for
+  // each of them in every pass; unless the player asks for the high quality, the game draws at
+  // most two (the browser scales the canvas up), and the renderer adapts within that.
+  const kMostDevicePixels = 2;
   const kScriptPath = '/run/script.txt';
 
   const podDrop = { ended: false, status: null, output: [] };
@@ -178,6 +182,20 @@
     return {};
   }
 
+  // The game reads the density as the page's devicePixelRatio; the screen's own stays readable
+  // through the browser's getter, so a move to another screen is still followed.
+  function capDensity() {
+    if ((params.get('quality') || 'auto') === 'high') return;
+    const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+                Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (!own || !own.get || !own.configurable) return;
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: own.enumerable,
+      get: () => Math.min(own.get.call(window), kMostDevicePixels),
+    });
+  }
+
   function start() {
     if (!hasWebGL2()) {
       showMessage('Pod Drop needs WebGL 2',
@@ -186,6 +204,7 @@
                   'acceleration is switched on.');
       return;
     }
+    capDensity();
     layout();
     window.addEventListener('resize', layout);
     blockGestures();

@@ -17,6 +17,7 @@ constexpr double kSettleSeconds = 0.1;
 constexpr double kPacedSeconds = QualityGovernor::kTargetSeconds * 1.1;
 constexpr int kMinFrames = 8;
 constexpr double kHoldRecheckSeconds = 0.25;
+constexpr double kFarOverSeconds = QualityGovernor::kTargetSeconds * 1.5;
 
 }  // namespace
 
@@ -123,9 +124,16 @@ bool QualityGovernor::OnFrame(double seconds, double now, const std::function<bo
     while (to + 1 < count_ && ladder_[to].smoothEdges && ladder_[to + 1].smoothEdges &&
            ladder_[to].scale > want)
       ++to;
-    // A try at the step above that did not hold: the next one waits twice as long.
-    if (tryingUp_)
-      tryUpAfter_[step_ + 1] = std::min(tryUpAfter_[step_ + 1] * 2, kLongestTryUpSeconds);
+    // Far over with the scene at its smallest already: smoothing and shadows go together.
+    if (ladder_[step_].smoothEdges && !ladder_[step_ + 1].smoothEdges && median > kFarOverSeconds)
+      to = count_ - 1;
+    // A try at the step above that did not hold goes back where it came from (a paced frame
+    // that misses the refresh by a little shows as twice as long), and the next try there
+    // waits twice as long.
+    if (tryingUp_) {
+      to = step_ + 1;
+      tryUpAfter_[to] = std::min(tryUpAfter_[to] * 2, kLongestTryUpSeconds);
+    }
     tryingUp_ = false;
     MoveTo(to, now);
     return true;
