@@ -35,9 +35,9 @@ struct RenderStats {
 // meshes batched by mesh and material, the ball shadows over them, transparent meshes back to
 // front, then particles) into an offscreen target, whose edges are smoothed on the way to the
 // window; then the canvas overlay with the 3D objects placed in it, then any screenshot asked
-// for. The quality of the 3D scene (its render scale, the smoothing, the shadows' detail) adapts
-// to the frame times unless a mode fixes it; the canvas overlay is always drawn at the window's
-// own pixels.
+// for. The quality of the 3D scene (its render scale, the smoothing, the shadows' detail) is the
+// best unless a mode says otherwise, and can adapt to the frame times; the canvas overlay is
+// always drawn at the window's own pixels.
 class Renderer {
  public:
   explicit Renderer(Display& display);
@@ -67,7 +67,8 @@ class Renderer {
   void SetSmoothEdges(bool on) { smoothEdges_ = on; }
   void SetBallShadows(bool on) { ballShadows_ = on; }
 
-  // Adapting to the frame times (auto, the default) or fixed at the best or the cheapest.
+  // Adapting to the frame times (auto; the game's default) or fixed at the best (the default
+  // here, for tests and benchmarks) or the cheapest.
   void SetQualityMode(QualityMode mode) { quality_.SetMode(mode); }
   const QualityGovernor& quality() const { return quality_; }
   // While this answers true the quality stays as it is (a step would show on a ball in
@@ -146,7 +147,7 @@ class Renderer {
   // The smoothed scene at its own size, when it is scaled up to the window after.
   OffscreenTarget resolve_;
   bool offscreen_ = false;  // this frame's scene went to the target
-  QualityGovernor quality_;
+  QualityGovernor quality_{QualityMode::High};
   QualitySetting frameQuality_;  // what this frame draws with
   std::function<bool()> qualityHold_;
   std::chrono::steady_clock::time_point lastFrame_{};
