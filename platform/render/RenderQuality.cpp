@@ -41,7 +41,7 @@ const char* QualityModeName(QualityMode mode) {
 }
 
 QualityGovernor::QualityGovernor(QualityMode mode) : mode_(mode) {
-  tryUpAfter_.fill(kFirstTryUpSeconds);
+  tryUpAfter_.fill(0);
   BuildLadder();
   SetMode(mode);
 }
@@ -132,7 +132,8 @@ bool QualityGovernor::OnFrame(double seconds, double now, const std::function<bo
     // waits twice as long.
     if (tryingUp_) {
       to = step_ + 1;
-      tryUpAfter_[to] = std::min(tryUpAfter_[to] * 2, kLongestTryUpSeconds);
+      tryUpAfter_[to] =
+          std::min(std::max(tryUpAfter_[to], kFirstTryUpSeconds) * 2, kLongestTryUpSeconds);
     }
     tryingUp_ = false;
     MoveTo(to, now);
@@ -140,11 +141,14 @@ bool QualityGovernor::OnFrame(double seconds, double now, const std::function<bo
   }
   tryingUp_ = false;  // the step holds
   if (step_ == 0) return false;
-  const bool room = median < kRoomSeconds;
-  const bool paced = median <= kPacedSeconds && now - changedAt_ >= tryUpAfter_[step_];
+  const double here = now - changedAt_;
+  const bool room = median < kRoomSeconds && here >= tryUpAfter_[step_];
+  const bool paced =
+      median <= kPacedSeconds && here >= std::max(tryUpAfter_[step_], kFirstTryUpSeconds);
   if ((!room && !paced) || held()) return false;
+  // Room can be a passing lull in a busy machine: a step up that does not hold backs off too.
   MoveTo(step_ - 1, now);
-  tryingUp_ = !room;
+  tryingUp_ = true;
   return true;
 }
 

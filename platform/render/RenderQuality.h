@@ -31,8 +31,8 @@ struct QualitySetting {
 // frame of the last second is over the budget, by as many scale steps as the overrun asks
 // for (the scene's cost goes with its pixels), and steps back up one at a time when there is
 // room. A frame paced by the screen's refresh cannot show room, so from there a step up is
-// tried after a wait; one that does not hold steps back and waits twice as long before the next
-// try. It changes at most once a second, and never while `hold` says a change would show (a
+// tried after a wait; a step up that does not hold steps back and waits twice as long before
+// the next try. It changes at most once a second, and never while `hold` says a change would show (a
 // ball in flight). No allocation: it is fed every frame.
 class QualityGovernor {
  public:
@@ -81,7 +81,8 @@ class QualityGovernor {
   int frameNext_ = 0;
   double changedAt_ = -1;
   double askAgainAt_ = -1;
-  // How long to stay on each step before trying the one above it.
+  // How long to stay on each step before a step up, after a step up from it did not hold (0
+  // until then; a try without room waits at least kFirstTryUpSeconds).
   std::array<double, kMaxSteps> tryUpAfter_{};
   bool tryingUp_ = false;  // the last change was a try at the step above
 };

@@ -192,6 +192,33 @@ TEST(RenderQualityTest, PacedFramesTryTheStepAboveAndBackOffWhenItFails) {
   EXPECT_LE(sim.governor.setting().scale, 0.6f);
 }
 
+TEST(RenderQualityTest, AStepUpThatShowedRoomButDoesNotHoldBacksOff) {
+  // Unpaced, with room at the cheapest step and over the budget at the one above it: without
+  // backing off, the setting would flip every second.
+  Sim sim;
+  sim.governor.SetWindowSize(540, 960);
+  sim.governor.SetMode(QualityMode::Low);
+  const int cheapest = sim.governor.step();
+  sim.governor.SetMode(QualityMode::Auto);
+  // Auto starts at the best: a slow device walks it down first.
+  Device slow;
+  slow.paced = false;
+  slow.fixed = 0.02;
+  sim.Run(slow, 10);
+  ASSERT_EQ(sim.governor.step(), cheapest);
+  Device lull;
+  lull.paced = false;
+  lull.fixed = 0.001;
+  lull.scene = 0.004;
+  lull.smoothing = 0.0;
+  lull.shadows = 0.018;  // 9 ms a frame at the cheapest (room), 21 ms with the full shadows
+  sim.changes.clear();
+  sim.Run(lull, 60);
+  EXPECT_LE(sim.changes.size(), 12u);
+  EXPECT_GE(sim.changes.size(), 2u) << "it did try";
+  EXPECT_EQ(sim.governor.step(), cheapest);
+}
+
 TEST(RenderQualityTest, NoStepWhileSomethingIsInFlight) {
   Sim sim;
   Device d;
