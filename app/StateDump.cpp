@@ -91,13 +91,18 @@ json DumpState(engine::Engine& e) {
   json state;
   state["store"] = StoreSection(e);
   state["events"] = EventSection();
+  // Older events than those listed; none in a run that was asked for a dump from its start.
+  state["eventsDropped"] = engine::ServiceEventLog::Current().dropped();
   state["log"] = LogSection();
   state["popups"] = PopupSection();
   state["buttons"] = ButtonSection(e);
   state["ads"] = AdsSection(e);
   state["level"] = LevelState();
   state["frame"] = e.frameCount();
-  state["time"] = e.time();
+  state["time"] = e.frameTime();
+  // Game time stands still under a full-screen video; the frame count and "time" go on.
+  state["gameTime"] = e.time();
+  state["gameTimeHeld"] = e.gameTimeHeld();
   return state;
 }
 

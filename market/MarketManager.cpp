@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/Payments.h"
 #include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
@@ -88,6 +89,13 @@ std::shared_ptr<const BallType> MarketManager::CurrentBall() {
   return currentBall;
 }
 
+std::shared_ptr<const BallType> MarketManager::FindBall(int id) {
+  for (const auto& ball : BallTypeMarketList()) {
+    if (ball->Id == id) return ball;
+  }
+  return nullptr;
+}
+
 void MarketManager::SelectBall(int id) {
   UpdateSelectedBall(id);
 }
@@ -144,7 +152,7 @@ bool MarketManager::CanAffordAnything() {
 
 void MarketManager::UnlockAll() {
   engine::PlayerPrefs::Transaction unlockAll;
-  for (const auto& ball : BallTypeMarketList()) ball->UnlockBall();
+  for (const auto& ball : BallTypeMarketList()) ball->Grant(Payments::kAll);
 }
 
 void MarketManager::OpenMarketPopup() {
@@ -167,12 +175,14 @@ void MarketManager::OpenMarketPopup() {
   if (auto* market = dynamic_cast<PopupMarket*>(popup)) market->Init();
   popups->Show(*popup, 0, false);
   popup->OnClose.Add(this, &MarketManager::OnMarketClose);
+  ballPanelWasShown = BallPanelShown();
   SetActiveBallPanel(false);
 }
 
 void MarketManager::OnMarketClose(ZintGames::Popup::PopupBase& popupBase) {
   popupBase.OnClose.Remove(this, &MarketManager::OnMarketClose);
-  SetActiveBallPanel(true);
+  // Only what was showing: a panel hidden by a boom waiting for its ball stays hidden.
+  if (ballPanelWasShown) SetActiveBallPanel(true);
 }
 
 std::function<void(bool)>& MarketManager::ActiveBallPanelHook() {
@@ -185,4 +195,14 @@ void MarketManager::SetActiveBallPanelHook(std::function<void(bool)> hook) {
 
 void MarketManager::SetActiveBallPanel(bool active) {
   if (const auto& hook = ActiveBallPanelHook()) hook(active);
+}
+
+void MarketManager::SetBallPanelShownHook(std::function<bool()> hook) {
+  engine::PerEngine<BallPanelHook>().shown = std::move(hook);
+}
+
+bool MarketManager::BallPanelShown() {
+  // Without a way to ask, the market shows the panel again as it always did.
+  const auto& shown = engine::PerEngine<BallPanelHook>().shown;
+  return shown ? shown() : true;
 }

@@ -1,7 +1,10 @@
 #include "rewards/PopupWin.h"
 
+#include <optional>
+
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
+#include "foundation/Payments.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
 #include "platform/GameObject.h"
@@ -19,9 +22,14 @@ void PopupWin::OnEnable() {
   if (nextButton) nextButton->onClick.AddListener(this, &PopupWin::OnNextButtonClick);
   if (tripleButton) tripleButton->onClick.AddListener(this, &PopupWin::OnTripleButtonClick);
   // The controller has already counted the win, so the stored level is the 1-based number of
-  // the level just won.
-  if (UserDataManager* user = UserDataManager::Instance()) {
-    GameAnalytics::LevelFinish(user->CurrentLevel(), user->UserVersion());
+  // the level just won. A popup opened again at a start, for a reward the last run did not
+  // pay, has reported it already.
+  const std::optional<PendingRewards::Win> pending = PendingRewards::PendingWin();
+  if (!pending || !pending->reported) {
+    if (UserDataManager* user = UserDataManager::Instance()) {
+      GameAnalytics::LevelFinish(user->CurrentLevel(), user->UserVersion());
+    }
+    PendingRewards::MarkWinReported();
   }
 }
 
@@ -52,7 +60,7 @@ void PopupWin::RemoveButtonHandlers() {
 
 void PopupWin::OnNextButtonClick() {
   RemoveButtonHandlers();
-  if (nextButton) TakeReward(*nextButton, kNextCoinImages, kNextCoins);
+  if (nextButton) TakeReward(*nextButton, kNextCoinImages, kNextCoins, Payments::kWin);
 }
 
 void PopupWin::OnTripleButtonClick() {
@@ -61,17 +69,21 @@ void PopupWin::OnTripleButtonClick() {
   ads->ShowRewardedVideo(*this, [this](bool success) {
     if (!success) return;  // the popup stays as it was, both buttons still working
     RemoveButtonHandlers();
-    if (tripleButton) TakeReward(*tripleButton, kTripleCoinImages, kTripleCoins);
+    if (tripleButton) TakeReward(*tripleButton, kTripleCoinImages, kTripleCoins, Payments::kTriple);
     GameAnalytics::VideoAdsWatch(GameAnalytics::TrippleCoinPlacement);
   });
 }
 
-void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins) {
+void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins, const char* reason) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Coin();
-  SpawnCoinReward(*this, from.transform(), coinImages, coins, [self = engine::Ref<PopupWin>(this)] {
-    if (!self) return;
-    self->Close(0);
-    // The popup is gone now; the controller builds the next level.
-    if (LevelManager* level = LevelManager::Instance()) level->CleanLevel();
-  });
+  // Chosen: a game that ends while the coins fly pays these at its next start, and offers no
+  // second choice.
+  PendingRewards::ChooseWinCoins(coins);
+  SpawnCoinReward(*this, from.transform(), coinImages, coins, reason, &PendingRewards::ClearWin,
+                  [self = engine::Ref<PopupWin>(this)] {
+                    if (!self) return;
+                    self->Close(0);
+                    // The popup is gone now; the controller builds the next level.
+                    if (LevelManager* level = LevelManager::Instance()) level->CleanLevel();
+                  });
 }

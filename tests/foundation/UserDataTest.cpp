@@ -16,12 +16,14 @@
 #include "foundation/HapticManager.h"
 #include "foundation/RegisterUserDataTypes.h"
 #include "foundation/StoredBalance.h"
+#include "foundation/StoredLevel.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintGamesUserDataManager.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
+#include "tests/support/SaveFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -202,11 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](engine::Store& s) { s.SetString("CurrencyKey", "0"); }, 40, 0, "0"},
         BalanceCase{"NegativeText", [](engine::Store& s) { s.SetString("CurrencyKey", "-5"); }, 40,
                     0, "0"},
-        BalanceCase{"ExponentText", [](engine::Store& s) { s.SetString("CurrencyKey", "1E+20"); },
-                    0, 1e20, "100000000000000000000"},
-        BalanceCase{"BeyondAnyInteger",
-                    [](engine::Store& s) { s.SetString("CurrencyKey", "9007199254740992"); }, 0,
-                    9007199254740992.0, "9007199254740992"}),
+        BalanceCase{"ExponentText", [](engine::Store& s) { s.SetString("CurrencyKey", "1.5E+3"); },
+                    0, 1500, "1500"},
+        // The most a player can hold, to the last coin.
+        BalanceCase{"TheMost",
+                    [](engine::Store& s) { s.SetString("CurrencyKey", "1000000000000000"); }, 0,
+                    1e15, "1000000000000000"},
+        BalanceCase{"OneBelowTheMost",
+                    [](engine::Store& s) { s.SetString("CurrencyKey", "999999999999999"); }, 0,
+                    999999999999999.0, "999999999999999"}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.what; });
 
 class UserDataUnreadableBalanceTest : public UserDataTest,
@@ -234,6 +240,82 @@ TEST_P(UserDataUnreadableBalanceTest, StartsFromTheDefaultAndKeepsTheText) {
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataUnreadableBalanceTest,
                          ::testing::Values("lots", "", "1 000", "12,5", "250 coins", "+-3", "nan",
                                            "inf", "0x10"));
+
+// A level row as another tool or a hand edit may leave it in the save file.
+struct LevelRowCase {
+  const char* what;
+  const char* row;        // the type and value of "CurrentLevel", as SQL
+  int level;              // the level read from it, counted from 0
+  const char* keptAside;  // the text kept under "CurrentLevelUnreadable", when no number was found
+};
+
+class UserDataLevelRowTest : public UserDataTest,
+                             public ::testing::WithParamInterface<LevelRowCase> {};
+
+TEST_P(UserDataLevelRowTest, WhateverNumberTheRowHoldsIsThePlayersLevel) {
+  const LevelRowCase& c = GetParam();
+  engine.reset();
+  ASSERT_TRUE(save_fixtures::Sql(
+      SavePath(), std::string("INSERT INTO prefs VALUES ('CurrentLevel', ") + c.row + ");"));
+  engine::Log::Clear();
+  Relaunch();
+  UserDataManager& data = StartWithDefault(0);
+  EXPECT_EQ(data.CurrentLevel(), c.level);
+  const bool plainInt = std::string(c.row) == "'int', 12";
+  EXPECT_EQ(engine::Log::Contains(LogLevel::Warning, "\"CurrentLevel\""), !plainInt)
+      << "a level read from an odd row is said";
+  if (c.keptAside) {
+    EXPECT_EQ(store().GetString("CurrentLevelUnreadable", "lost"), c.keptAside);
+  } else {
+    EXPECT_FALSE(store().HasKey("CurrentLevelUnreadable"));
+  }
+  // The next win stores the level after the one read: never one below what the row held.
+  data.SetCurrentLevel(data.CurrentLevel() + 1);
+  EXPECT_EQ(save_fixtures::Committed(SavePath(), "CurrentLevel"), std::to_string(c.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UserDataLevelRowTest,
+    ::testing::Values(LevelRowCase{"Int", "'int', 12", 12, nullptr},
+                      LevelRowCase{"Text", "'string', '12'", 12, nullptr},
+                      LevelRowCase{"TextWithSpacesAndSign", "'string', ' +12 '", 12, nullptr},
+                      LevelRowCase{"FloatRow", "'float', '12'", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingAFraction", "'int', 12.5", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingSignedText", "'int', '+12'", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingABlob", "'int', X'3132'", 12, nullptr},
+                      LevelRowCase{"IntRowBeyondAnInt", "'int', 5000000000", StoredLevel::kLimit,
+                                   nullptr},
+                      LevelRowCase{"TextWithoutANumber", "'string', 'twelve'", 0, "twelve"},
+                      LevelRowCase{"IntRowWithoutANumber", "'int', 'twelve'", 0, "twelve"}),
+    [](const ::testing::TestParamInfo<LevelRowCase>& info) { return info.param.what; });
+
+class UserDataBalanceBeyondTheMostTest : public UserDataTest,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+// An edited save can hold any number; what is past the most a player can hold is cut to it
+// with a warning, and the text stays under a key of its own so that nothing is lost.
+TEST_P(UserDataBalanceBeyondTheMostTest, IsClampedWithAWarningAndItsTextKept) {
+  const std::string text = GetParam();
+  store().SetString("CurrencyKey", text);
+  UserDataManager& data = StartWithDefault(0);
+
+  EXPECT_EQ(data.Currency(), 1e15);
+  EXPECT_EQ(store().GetString("CurrencyKey"), "1000000000000000");
+  EXPECT_EQ(store().GetString("CurrencyKeyClamped", "lost"), text);
+  ASSERT_EQ(engine::Log::Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "above the most a player can hold"));
+
+  // Paying on top stays at the most, exactly.
+  data.SetCurrency(data.Currency() + 30);
+  EXPECT_EQ(store().GetString("CurrencyKey"), "1000000000000000");
+  Relaunch();
+  EXPECT_EQ(StartWithDefault(0).Currency(), 1e15);
+  EXPECT_EQ(store().GetString("CurrencyKeyClamped", "lost"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UserDataBalanceBeyondTheMostTest,
+                         ::testing::Values("1000000000000001", "9223372036854775808", "1E+20",
+                                           "1e308"));
 
 // A locale with a decimal comma and grouped thousands: balance text must not follow it.
 struct CommaPunct : std::numpunct<char> {

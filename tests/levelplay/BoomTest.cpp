@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/EffectPooler.h"
@@ -8,10 +10,12 @@
 #include "levelplay/BallPanel.h"
 #include "levelplay/Boom.h"
 #include "levelplay/BoomAttack.h"
+#include "levelplay/Events.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/NamedTween.h"
@@ -102,9 +106,6 @@ TEST_F(BoomTest, FromPressToBlast) {
     if (other != &target) TapOn(*other);
   }
   EXPECT_EQ(CountOf<Boom>(), 1) << "one bomb at a time";
-  Level().Restart();
-  EXPECT_EQ(ActiveBalls(), 5) << "no restart during a boom";
-  EXPECT_EQ(Count(0) + Count(1), 0);
 
   // Still counting down just before 2 seconds, with no blast yet.
   RunFor(1.8f);
@@ -157,6 +158,64 @@ TEST_F(BoomTest, ABombDestroyedEarlyNeverBlasts) {
   EXPECT_EQ(ActiveBalls(), 5);
 }
 
+// A boom never outlives the try it was asked for: a restart, a win or the level's clean-up ends
+// it, whether it still waits for a ball, counts down or blasts, with its hint and its bomb; a
+// blast already growing leaves the panels as the end left them.
+struct BoomEndCase {
+  const char* name;
+  int stage;  // 0 choosing, 1 armed, 2 blasting
+  void (*end)(LevelManager&);
+  bool panelAfter;  // the ball panel once the boom has ended
+};
+
+class BoomEndTest : public BoomTest, public ::testing::WithParamInterface<BoomEndCase> {};
+
+TEST_P(BoomEndTest, TheLevelsEndEndsTheBoom) {
+  const BoomEndCase& c = GetParam();
+  DropEverything();
+  bool cancelled = false;
+  bool chosen = false;
+  Level().OnBoomCancelled.AddListener(nullptr, [&](bool ballChosen) {
+    cancelled = true;
+    chosen = ballChosen;
+  });
+  ASSERT_TRUE(Level().BoomButtonClick());
+  if (c.stage >= 1) TapOn(*Balls(true).front());
+  if (c.stage >= 2) {
+    while (CountOf<BoomAttack>() == 0 && CountOf<Boom>() == 1) Step();
+    ASSERT_EQ(CountOf<BoomAttack>(), 1) << "the blast grows";
+  }
+  c.end(Level());
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_FALSE(Level().isBoomWait);
+  EXPECT_FALSE(Level().boomInstruction->activeSelf()) << "the hint goes with the boom";
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(chosen, c.stage >= 1)
+      << "the boom button gives back only a use whose ball was not chosen";
+  RunFor(3);
+  EXPECT_EQ(CountOf<Boom>(), 0) << "the bomb goes with the boom";
+  EXPECT_EQ(CountOf<BoomAttack>(), 0);
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_EQ(Panel().gameObject().activeSelf(), c.panelAfter);
+}
+
+void RestartLevel(LevelManager& level) {
+  level.Restart();
+}
+void WinLevel(LevelManager&) {
+  Events::OnFinishCheckAction();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BoomEndTest,
+    ::testing::Values(BoomEndCase{"RestartWhileChoosing", 0, RestartLevel, true},
+                      BoomEndCase{"RestartWhileArmed", 1, RestartLevel, true},
+                      BoomEndCase{"RestartWhileBlasting", 2, RestartLevel, true},
+                      BoomEndCase{"WinWhileChoosing", 0, WinLevel, false},
+                      BoomEndCase{"WinWhileArmed", 1, WinLevel, false},
+                      BoomEndCase{"WinWhileBlasting", 2, WinLevel, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The shake jolts the pod's painted and model parts along x for half a second, then puts them
 // back; the balls are moved only by the walls.
 TEST_F(BoomTest, TheShakeJoltsBothPartsAlongX) {
@@ -183,6 +242,64 @@ TEST_F(BoomTest, TheShakeJoltsBothPartsAlongX) {
   RunFor(0.2f);
   EXPECT_EQ(paint->localPosition(), paintRest);
   EXPECT_EQ(model->localPosition(), modelRest);
+}
+
+int Awake(const std::vector<Ball*>& balls) {
+  int n = 0;
+  for (Ball* b : balls) n += !b->GetComponent<engine::Rigidbody>()->IsSleeping();
+  return n;
+}
+
+// A heap of thirty small balls, four or five deep, left until it sleeps.
+class SleepingHeapTest : public BoomTest {
+ protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    BuildScene();
+    MakePod("pods/Cup");
+    StartLevel({Item("balls/Ball0", 30)});
+    for (int i = 0; i < 30; ++i) {
+      SpawnerOf("Ball0").SpawnBall(i % 2 == 0);
+      RunFor(0.15f);
+    }
+    RunFor(8);
+  }
+};
+
+// A heap that has fallen asleep still answers both tools: the shake's walls wake it and move
+// it, and what rested on the balls the blast takes falls into the hole they leave.
+TEST_F(SleepingHeapTest, WakesForTheShake) {
+  ASSERT_EQ(Awake(Balls(true)), 0) << "the heap sleeps";
+  std::map<Ball*, Vector3> rest;
+  for (Ball* b : Balls(true)) rest[b] = b->GetPosition();
+  engine::FindObjectOfType<Pod>()->Shake();
+  RunFor(0.3f);
+  float moved = 0;
+  for (Ball* b : Balls(true)) moved = std::max(moved, glm::length(b->GetPosition() - rest[b]));
+  EXPECT_GT(moved, 0.05f) << "the shake moves the heap";
+}
+
+TEST_F(SleepingHeapTest, WhatRestedOnTheBlastedBallsFalls) {
+  std::vector<Ball*> balls = Balls(true);
+  ASSERT_EQ(Awake(balls), 0) << "the heap sleeps";
+  // The lowest ball nearest the middle, with the heap above it.
+  Ball* target = nullptr;
+  for (Ball* b : balls) {
+    const Vector3 p = b->GetPosition();
+    if (p.y < 0.3f && (!target || std::abs(p.x) < std::abs(target->GetPosition().x))) target = b;
+  }
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(Level().BoomButtonClick());
+  TapOn(*target);
+  RunFor(2.2f);
+  const std::vector<Ball*> left = Balls(true);
+  ASSERT_LT(left.size(), balls.size()) << "the blast takes balls";
+  std::map<Ball*, float> before;
+  for (Ball* b : left) before[b] = b->GetPosition().y;
+  RunFor(1.5f);
+  float fell = 0;
+  for (Ball* b : left) fell = std::max(fell, before[b] - b->GetPosition().y);
+  EXPECT_GT(fell, 0.1f) << "nothing hangs above the hole";
 }
 
 }  // namespace
