@@ -1,6 +1,5 @@
 #include "challenges/RegisterChallengesTypes.h"
 
-#include "challenges/ChallengeButton.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/PopupChallenge.h"
@@ -16,5 +15,4 @@ void RegisterChallengesTypes() {
   engine::RegisterType<PopupPlayChallenge>("PopupPlayChallenge");
   engine::RegisterType<PopupWinChallenge>("PopupWinChallenge");
   engine::RegisterType<PopupFailedChallenge>("PopupFailedChallenge");
-  engine::RegisterType<ChallengeButton>("ChallengeButton");
 }

@@ -4,7 +4,6 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/PopupBase.h"
 #include "foundation/PopupManager.h"
-#include "foundation/PopupSettings.h"
 #include "platform/Register.h"
 
 void RegisterPoolAndPopupTypes() {
@@ -12,5 +11,4 @@ void RegisterPoolAndPopupTypes() {
   engine::RegisterType<EffectPooler>("EffectPooler");
   engine::RegisterType<ZintGames::Popup::PopupBase>("ZintGames::Popup::PopupBase");
   engine::RegisterType<ZintGames::Popup::PopupManager>("ZintGames::Popup::PopupManager");
-  engine::RegisterType<PopupSettings>("PopupSettings");
 }

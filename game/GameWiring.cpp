@@ -68,6 +68,9 @@ LevelManager::ChallengeHooks ChallengeHooks() {
   hooks.resumePendingClaim = [](LevelManager& level) {
     return PopupWinChallenge::ResumePending(level);
   };
+  hooks.openChallengeList = [] {
+    if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenChallengePopup();
+  };
   return hooks;
 }
 

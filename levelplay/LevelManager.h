@@ -95,6 +95,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     // before the game ended (or pays that reward at once when the popup cannot be shown);
     // false when no popup was opened.
     std::function<bool(LevelManager&)> resumePendingClaim;
+    // Opens the challenge list (the HUD's challenges button).
+    std::function<void()> openChallengeList;
   };
   static ChallengeHooks& Challenges();
 
