@@ -66,18 +66,39 @@ void AdButton::UpdateUI() {
   Show(loadingImage, !ready);
   Show(videoImage, !ready);
   if (readyText) readyText->gameObject().SetActive(ready);
+  if (ready) {
+    Tint(videoImage, kWhite);
+    Tint(buttonImage, kWhite);
+    ShowCaption(false);
+  } else {
+    ShowVideoReadiness(IsVideoReady());
+  }
 }
 
 void AdButton::CheckButtonReady() {
-  if (IsVideoReady()) {
-    Show(loadingImage, false);
-    Tint(videoImage, kWhite);
-    Tint(buttonImage, kWhite);
+  ShowVideoReadiness(IsVideoReady());
+}
+
+void AdButton::ShowVideoReadiness(bool videoReady) {
+  Show(loadingImage, !videoReady);
+  Tint(videoImage, videoReady ? kWhite : kGrey);
+  Tint(buttonImage, videoReady ? kWhite : kGrey);
+  ShowCaption(!videoReady);
+}
+
+void AdButton::ShowCaption(bool noVideo) {
+  if (noVideoText) noVideoText->gameObject().SetActive(noVideo);
+  if (captionText) captionText->gameObject().SetActive(!noVideo);
+}
+
+void AdButton::GiveUseBack(bool wasFree) {
+  if (wasFree) {
+    engine::PlayerPrefs::SetInt(buttonKey, 0);
   } else {
-    Show(loadingImage, true);
-    Tint(videoImage, kGrey);
-    Tint(buttonImage, kGrey);
+    isReadyToUse = true;
   }
+  CancelInvoke(kCheckButtonReady);
+  UpdateUI();
 }
 
 bool AdButton::InChallenge() const {

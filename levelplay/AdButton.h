@@ -23,6 +23,10 @@ class AdButton : public ZintBehaviour {
   engine::Ref<engine::Image> loadingImage;
   engine::Ref<engine::Image> buttonImage;
   engine::Ref<engine::Label> readyText;
+  // "NO VIDEO", shown under the button in place of its caption (the tool's name) while a use
+  // needs a video and none is ready.
+  engine::Ref<engine::Label> noVideoText;
+  engine::Ref<engine::Label> captionText;
 
   template <class F>
   static void Fields(F& f) {
@@ -32,6 +36,8 @@ class AdButton : public ZintBehaviour {
     f.Field("loadingImage", &AdButton::loadingImage);
     f.Field("buttonImage", &AdButton::buttonImage);
     f.Field("readyText", &AdButton::readyText);
+    f.Field("noVideoText", &AdButton::noVideoText);
+    f.Field("captionText", &AdButton::captionText);
     f.Method("ButtonClick", &AdButton::ButtonClick);
     f.Method(kCheckButtonReady, &AdButton::CheckButtonReady);
   }
@@ -60,6 +66,12 @@ class AdButton : public ZintBehaviour {
   bool InChallenge() const;
   void PauseCountdown() const;
   void ContinueCountdown() const;
+  // A use taken and not spent comes back: a free one stays free (its stored flag is cleared),
+  // a paid one waits for the next press.
+  void GiveUseBack(bool wasFree);
+  // The face and the caption for whether a video is ready now.
+  void ShowVideoReadiness(bool videoReady);
+  void ShowCaption(bool noVideo);
 
   bool isReadyToUse = false;
 };
