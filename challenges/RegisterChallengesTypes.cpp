@@ -2,7 +2,6 @@
 
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
-#include "challenges/ChallengePauseButton.h"
 #include "challenges/PopupChallenge.h"
 #include "challenges/PopupFailedChallenge.h"
 #include "challenges/PopupPauseChallenge.h"
@@ -18,5 +17,4 @@ void RegisterChallengesTypes() {
   engine::RegisterType<PopupWinChallenge>("PopupWinChallenge");
   engine::RegisterType<PopupFailedChallenge>("PopupFailedChallenge");
   engine::RegisterType<PopupPauseChallenge>("PopupPauseChallenge");
-  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

@@ -78,6 +78,9 @@ LevelManager::ChallengeHooks ChallengeHooks() {
   hooks.openChallengeList = [] {
     if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenChallengePopup();
   };
+  hooks.openPausePopup = [] {
+    if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenPausePopup();
+  };
   return hooks;
 }
 

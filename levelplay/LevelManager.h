@@ -97,6 +97,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     std::function<bool(LevelManager&)> resumePendingClaim;
     // Opens the challenge list (the HUD's challenges button).
     std::function<void()> openChallengeList;
+    // Opens the pause popup of the challenge being played (the HUD's pause button).
+    std::function<void()> openPausePopup;
   };
   static ChallengeHooks& Challenges();
 

@@ -11,6 +11,7 @@
 #include "levelplay/BoomCam.h"
 #include "levelplay/CameraShake.h"
 #include "levelplay/ChallengeButton.h"
+#include "levelplay/ChallengePauseButton.h"
 #include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
@@ -53,4 +54,5 @@ void RegisterPlayTypes() {
   engine::RegisterType<BoomButton>("BoomButton");
   engine::RegisterType<ShakeButton>("ShakeButton");
   engine::RegisterType<ChallengeButton>("ChallengeButton");
+  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }
