@@ -33,7 +33,8 @@ import sys
 
 TABLE = "cmake/layers.txt"
 DOCS = "docs/architecture.md"
-DOCS_BEGIN = "<!-- The layer diagram is drawn from cmake/layers.txt by scripts/layering.py --write-docs. -->"
+DOCS_BEGIN = ("<!-- The layer diagram is drawn from cmake/layers.txt by scripts/layering.py "
+              "--write-docs. -->")
 DOCS_END = "<!-- End of the layer diagram. -->"
 SOURCE_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 COMPILED_ENDINGS = (".c", ".cc", ".cpp", ".cxx")
@@ -183,7 +184,8 @@ def scan(text):
                 value = text[i + 1:j]
             strings.append((line, value))
             chunk = text[start:end]
-            out.append(chunk)
+            # A raw string's lines are no directives: only its line breaks are kept.
+            out.append('""' + "\n" * chunk.count("\n") if raw else chunk)
             line += chunk.count("\n")
             i = end
         elif c == "'" and not (i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_")):
@@ -224,7 +226,6 @@ class SourceFile:
             elif rest.startswith("<") and ">" in rest:
                 form, name = "<", rest[1:rest.index(">")]
             self.includes.append((number, form, name, m.group(1) == "include_next"))
-        self.code = code
 
 
 class Context:
@@ -255,13 +256,14 @@ def parse_command(entry, build_dir):
     def absolute(p):
         return os.path.normpath(os.path.join(directory, p))
 
-    kinds = {"-I": [], "-iquote": [], "-isystem": [], "-idirafter": [], "-include": []}
+    kinds = {"-I": [], "-iquote": [], "-isystem": [], "-idirafter": [], "-include": [],
+             "-imacros": []}
     output = entry.get("output")
     i = 0
     while i < len(args):
         a = args[i]
         matched = False
-        for flag in ("-iquote", "-isystem", "-idirafter", "-include", "-I"):
+        for flag in ("-iquote", "-isystem", "-idirafter", "-include", "-imacros", "-I"):
             if a == flag and i + 1 < len(args):
                 kinds[flag].append(absolute(args[i + 1]))
                 i += 1
@@ -278,8 +280,11 @@ def parse_command(entry, build_dir):
             output = args[i + 1]
             i += 1
         i += 1
-    angle = kinds["-I"] + [d for d in kinds["-isystem"] if d not in kinds["-I"]] + kinds["-idirafter"]
-    context = Context(kinds["-iquote"], angle, kinds["-include"])
+    # GCC searches the -I directories, then the -isystem ones it was not given as -I, then the
+    # -idirafter ones.
+    system = [d for d in kinds["-isystem"] if d not in kinds["-I"]]
+    angle = kinds["-I"] + system + kinds["-idirafter"]
+    context = Context(kinds["-iquote"], angle, kinds["-imacros"] + kinds["-include"])
     source = absolute(entry["file"])
     target = None
     definer = None
@@ -331,19 +336,27 @@ class Includes:
                 return candidate
         return None
 
-    def follow(self, start, context):
-        todo = [start]
+    def follow(self, start, context, into=None):
+        """Reads `start` and what it includes under `context`. A file the build made (a
+        precompiled header, a configured one) is read as part of the source `into` that
+        includes it: its includes count as that source's."""
+        todo = [(start, into)]
         while todo:
-            path = todo.pop()
+            path, via = todo.pop()
             real = os.path.realpath(path)
-            key = (real, context.key)
+            rel = self.rel(real)
+            if rel is None:
+                continue  # outside the source folder: a system header
+            generated = is_inside_build(self.root, real)
+            if generated and via is None:
+                continue
+            attributed = via if generated else rel
+            key = (real, context.key, attributed)
             if key in self.scanned:
                 continue
             self.scanned.add(key)
-            rel = self.rel(real)
-            if rel is None or is_inside_build(self.root, real):
-                continue  # a system header, or one the build made
-            self.seen_files.add(rel)
+            if not generated:
+                self.seen_files.add(rel)
             try:
                 src = self.source(real)
             except OSError:
@@ -360,9 +373,9 @@ class Includes:
                     found_real = os.path.realpath(found)
                     target = self.rel(found_real)
                     if target is not None and is_inside_build(self.root, found_real):
-                        target = None
-                    todo.append(found)
-                self.edges.setdefault((rel, line), set()).add((target, name, form))
+                        target = None  # read below as part of `attributed`
+                    todo.append((found, attributed))
+                self.edges.setdefault((rel, line), [attributed, set()])[1].add((target, name, form))
 
 
 def is_inside_build(root, real):
@@ -496,7 +509,8 @@ def check_data(root, table, types, code_strings, faults):
             return
         name = obj.get("name") if isinstance(obj.get("name"), str) else None
         nested = template_name(obj.get("template"), templates)
-        here = path + ("/" if path else "") + (name or (nested.rsplit("/", 1)[-1] if nested else "?"))
+        shown = name or (nested.rsplit("/", 1)[-1] if nested else "?")
+        here = path + ("/" if path else "") + shown
         if nested and not is_scene:
             r, _ = template_rank(nested)
             if r > limit:
@@ -685,14 +699,17 @@ def main():
             built.append((rel, target, definer))
             includes.follow(source, context)
             for forced in context.forced:
-                found = forced if os.path.isfile(forced) else None
-                if found:
-                    t = includes.rel(os.path.realpath(found))
-                    includes.edges.setdefault((rel, 0), set()).add((t, "-include " + forced, "<"))
-                    includes.follow(found, context)
+                if not os.path.isfile(forced):
+                    continue
+                real = os.path.realpath(forced)
+                t = includes.rel(real)
+                if t is not None and is_inside_build(includes.root, real):
+                    t = None  # a file the build made: read below as part of the source
+                edge = includes.edges.setdefault((rel, 0), [rel, set()])
+                edge[1].add((t, "-include " + forced, "<"))
+                includes.follow(forced, context, into=rel)
     # Files no compile command reaches are read as their folder's sources are compiled.
     for rel in sources:
-        real = os.path.realpath(os.path.join(root, rel))
         if rel in includes.seen_files:
             continue
         folder = os.path.dirname(rel)
@@ -712,14 +729,15 @@ def main():
     uses = {}
     edges = {}
     checked = 0
-    for (rel, line), targets in sorted(includes.edges.items()):
-        src_owner = owner(table, os.path.dirname(rel))
+    for (rel, line), (attributed, targets) in sorted(includes.edges.items()):
+        src_owner = owner(table, os.path.dirname(attributed))
         for target, name, form in sorted(targets, key=lambda t: (t[0] or "", t[1])):
             if target is None:
                 continue
             checked += 1
             shown = f'"{name}"' if form == '"' else f"<{name}>"
-            where = f"{rel}:{line}: includes {shown}"
+            where = f"{rel}:{line}" + (f" (read into {attributed})" if attributed != rel else "")
+            where += f": includes {shown}"
             if target != name:
                 where += f" ({target})"
             if src_owner is None:

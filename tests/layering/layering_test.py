@@ -25,7 +25,8 @@ opens | Opener.popup* | it opens what it is given, as a popup
 
 FILES = {
     "base/Base.h": "#pragma once\nstruct BaseThing {};\n",
-    "base/Base.cpp": '#include "base/Base.h"\n\nvoid Register() { RegisterType<BaseThing>("BaseThing"); }\n',
+    "base/Base.cpp": ('#include "base/Base.h"\n\n'
+                      'void Register() { RegisterType<BaseThing>("BaseThing"); }\n'),
     "core/Core.h": '#pragma once\n#include "base/Base.h"\n',
     "core/Core.cpp": ('#include "core/Core.h"\n\n#include <vector>\n\n'
                       'void RegisterCore() {\n  RegisterType<CoreThing>("CoreThing");\n'
@@ -66,7 +67,8 @@ BUILT = [
     ("tests/GameTest.cpp", "game_tests", "tests"),
 ]
 
-LINKS = {"base": [], "core": ["base"], "extra": ["core"], "game": ["base", "core", "extra", "Ext::lib"]}
+LINKS = {"base": [], "core": ["base"], "extra": ["core"],
+         "game": ["base", "core", "extra", "Ext::lib"]}
 
 
 class Tree:
@@ -156,7 +158,8 @@ class LayeringCheckTest(unittest.TestCase):
              "base/Base.h:3: includes <game/Game.h>: low must not include high"),
             ("a relative path", "core/Core.h", '#include "../game/Game.h"\n',
              'core/Core.h:3: includes "../game/Game.h" (game/Game.h): mid must not include high'),
-            ("a path through the folder itself", "base/Base.h", '#include "../base/../game/Game.h"\n',
+            ("a path through the folder itself", "base/Base.h",
+             '#include "../base/../game/Game.h"\n',
              "low must not include high"),
             ("spaces in the directive", "extra/Extra.h", "  #  include   <game/Game.h>\n",
              "extra/Extra.h:3: includes <game/Game.h>: mid must not include high"),
@@ -173,8 +176,10 @@ class LayeringCheckTest(unittest.TestCase):
                 self.assertIn(fault, r.stdout)
 
     def test_an_include_in_a_comment_or_a_string_is_no_include(self):
-        self.tree.edit("base/Base.h", "struct", '// #include "game/Game.h"\n/* #include <game/Game.h>\n*/\n'
-                       'const char* k = "#include <game/Game.h>";\nstruct')
+        self.tree.edit("base/Base.h", "struct",
+                       '// #include "game/Game.h"\n/* #include <game/Game.h>\n*/\n'
+                       'const char* k = "#include <game/Game.h>";\n'
+                       'const char* r = R"x(\n#include <game/Game.h>\n)x";\nstruct')
         r = self.tree.run()
         self.assertEqual(r.returncode, 0, r.stdout)
 
@@ -185,35 +190,51 @@ class LayeringCheckTest(unittest.TestCase):
                 tree = Tree()
                 self.addCleanup(tree.close)
                 tree.flags["base/Base.cpp"] = [f.format(root=tree.root) for f in flag]
-                tree.edit("base/Base.cpp", '#include "base/Base.h"', '#include "base/Base.h"\n#include "Game.h"')
+                tree.edit("base/Base.cpp", '#include "base/Base.h"',
+                          '#include "base/Base.h"\n#include "Game.h"')
                 out = tree.run().stdout
-                self.assertIn('base/Base.cpp:2: includes "Game.h" (game/Game.h): low must not include high',
-                              out)
+                self.assertIn('base/Base.cpp:2: includes "Game.h" (game/Game.h): low must not '
+                              'include high', out)
 
     def test_the_same_header_is_checked_under_each_command_that_reads_it(self):
         # base/Base.h includes "Hud.h"; only the game's command finds one, in the game's folder.
         self.tree.write("game/ui/Hud.h", "#pragma once\n")
         self.tree.edit("base/Base.h", "struct", '#if 0\n#include "Hud.h"\n#endif\nstruct')
         self.tree.flags["game/Game.cpp"] = [f"-I{self.tree.root}/game/ui"]
-        self.assertFails('base/Base.h:3: includes "Hud.h" (game/ui/Hud.h): low must not include high')
+        self.assertFails('base/Base.h:3: includes "Hud.h" (game/ui/Hud.h): low must not '
+                         'include high')
 
     def test_a_forced_include_counts(self):
         self.tree.flags["core/Core.cpp"] = ["-include", f"{self.tree.root}/game/Game.h"]
         self.assertFails("core/Core.cpp:0: includes <-include", "mid must not include high")
 
+    def test_a_header_the_build_made_counts_as_part_of_the_source_it_goes_into(self):
+        # A precompiled header, as CMake writes one into the build tree and forces it in.
+        self.tree.write("build/CMakeCache.txt", "")
+        self.tree.write("build/core/cmake_pch.hxx", "#include <game/Game.h>\n")
+        pch = f"{self.tree.root}/build/core/cmake_pch.hxx"
+        self.tree.flags["core/Core.cpp"] = ["-include", pch]
+        self.assertFails("build/core/cmake_pch.hxx:1 (read into core/Core.cpp): includes "
+                         "<game/Game.h>: mid must not include high")
+
     def test_a_symbolic_link_counts_as_the_file_it_points_to(self):
-        os.symlink(os.path.join("..", "game", "Game.h"), os.path.join(self.tree.root, "base", "Alias.h"))
-        self.tree.edit("base/Base.cpp", '#include "base/Base.h"', '#include "base/Base.h"\n#include "base/Alias.h"')
-        self.assertFails('base/Base.cpp:2: includes "base/Alias.h" (game/Game.h): low must not include high')
+        os.symlink(os.path.join("..", "game", "Game.h"),
+                   os.path.join(self.tree.root, "base", "Alias.h"))
+        self.tree.edit("base/Base.cpp", '#include "base/Base.h"',
+                       '#include "base/Base.h"\n#include "base/Alias.h"')
+        self.assertFails('base/Base.cpp:2: includes "base/Alias.h" (game/Game.h): low must not '
+                         'include high')
 
     def test_an_include_through_a_macro_is_refused(self):
         self.tree.edit("core/Core.cpp", "#include <vector>", "#define H <vector>\n#include H")
         self.assertFails("core/Core.cpp:4: includes through a macro (H)")
 
     def test_a_source_folder_without_a_layer_fails(self):
-        cases = [("a new top-level folder", "shop/Shop.cpp", "shop/: holds sources (shop/Shop.cpp)"),
+        cases = [("a new top-level folder", "shop/Shop.cpp",
+                  "shop/: holds sources (shop/Shop.cpp)"),
                  ("a deep one", "shop/deep/Shop.h", "shop/: holds sources (shop/deep/Shop.h)"),
-                 ("a source at the root", "Main.cpp", "the source folder's root: holds sources (Main.cpp)")]
+                 ("a source at the root", "Main.cpp",
+                  "the source folder's root: holds sources (Main.cpp)")]
         for what, path, fault in cases:
             with self.subTest(what):
                 tree = Tree()
@@ -227,7 +248,8 @@ class LayeringCheckTest(unittest.TestCase):
         self.assertEqual(self.tree.run().returncode, 0)
 
     def test_a_cycle_between_folders_of_one_layer_fails(self):
-        self.tree.edit("core/Core.h", '#include "base/Base.h"', '#include "base/Base.h"\n#include "extra/Extra.h"')
+        self.tree.edit("core/Core.h", '#include "base/Base.h"',
+                       '#include "base/Base.h"\n#include "extra/Extra.h"')
         self.tree.links["core"].append("extra")
         self.assertFails("core and extra include each other (a cycle)")
 
@@ -241,9 +263,12 @@ class LayeringCheckTest(unittest.TestCase):
         cases = [
             ("a lower library builds a higher source", ("game/Game.cpp", "base", "base"),
              "game/Game.cpp: is built into base, the library of base/"),
-            ("a target of a lower folder builds a higher source", ("game/Game.cpp", "sneaky", "base"),
-             "game/Game.cpp: is built into sneaky, which base/CMakeLists.txt makes: low must not build high"),
-            ("a folder's other target builds another folder", ("extra/Extra.cpp", "core_more", "core"),
+            ("a target of a lower folder builds a higher source",
+             ("game/Game.cpp", "sneaky", "base"),
+             "game/Game.cpp: is built into sneaky, which base/CMakeLists.txt makes: low must not "
+             "build high"),
+            ("a folder's other target builds another folder",
+             ("extra/Extra.cpp", "core_more", "core"),
              "extra/Extra.cpp: is built into core_more, which core/CMakeLists.txt makes; a source "
              "folder's targets build its own sources"),
         ]
@@ -256,8 +281,8 @@ class LayeringCheckTest(unittest.TestCase):
 
     def test_a_library_the_table_names_but_the_build_does_not_make_fails(self):
         self.tree.built = [(s, "core2" if t == "core" else t, d) for s, t, d in self.tree.built]
-        self.assertFails("core/: cmake/layers.txt names its library core, but the build compiles no "
-                         "source into a target of that name")
+        self.assertFails("core/: cmake/layers.txt names its library core, but the build "
+                         "compiles no source into a target of that name")
         # Left out of the build on purpose, it is fine.
         self.tree.built = [b for b in self.tree.built if b[1] != "core2"]
         self.tree.skipped = ["core"]
@@ -267,30 +292,31 @@ class LayeringCheckTest(unittest.TestCase):
 
     def test_templates_hold_only_types_of_their_own_layer_and_below(self):
         self.tree.edit("data/templates/ui/Panel.json", '"BaseThing"', '"GameThing"')
-        self.assertFails("data/templates/ui/Panel.json: Panel/Inner holds GameThing, of layer 'high', "
-                         "above the template's own layer 'mid' (its root's CoreThing)")
+        self.assertFails("data/templates/ui/Panel.json: Panel/Inner holds GameThing, of layer "
+                         "'high', above the template's own layer 'mid' (its root's CoreThing)")
 
     def test_a_template_inside_a_template_is_held_as_its_types_are(self):
         self.tree.edit("data/templates/ui/Panel.json", '"children": [',
                        '"children": [{"template": "popups/Big"}, ')
-        self.assertFails("data/templates/ui/Panel.json: Panel/Big is the template popups/Big, of layer "
-                         "'high', above the template's own layer 'mid'")
+        self.assertFails("data/templates/ui/Panel.json: Panel/Big is the template popups/Big, of "
+                         "layer 'high', above the template's own layer 'mid'")
 
     def test_a_template_opened_by_name_is_at_or_below_the_opener(self):
         cases = [
             ("a component's field", "data/templates/ui/Panel.json", '{"type": "CoreThing"}',
              '{"type": "CoreThing", "child": {"list": ["popups/Big#Part"]}}',
-             "data/templates/ui/Panel.json: Panel CoreThing.list opens popups/Big, of layer 'high', "
-             "above CoreThing's layer 'mid'"),
+             "data/templates/ui/Panel.json: Panel CoreThing.list opens popups/Big, of layer "
+             "'high', above CoreThing's layer 'mid'"),
             ("a field in a scene", "data/scenes/Main.json", '"template": "ui/Panel"}',
              '"template": "ui/Panel", "components": [{"type": "BaseThing", "open": "ui/Panel"}]}',
              "data/scenes/Main.json: Panel BaseThing.open opens ui/Panel, of layer 'mid', above "
              "BaseThing's layer 'low'"),
-            ("a field the opens line does not cover", "data/templates/core/Opens.json", '"popupBig"',
-             '"bigOne"', "Opens Opener.bigOne opens popups/Big"),
+            ("a field the opens line does not cover", "data/templates/core/Opens.json",
+             '"popupBig"', '"bigOne"', "Opens Opener.bigOne opens popups/Big"),
             ("a string in the code", "extra/Extra.cpp", '#include "extra/Extra.h"\n',
              '#include "extra/Extra.h"\nconst char* kName = R"(popups/Big)";\n',
-             "extra/Extra.cpp:2: opens the template popups/Big, of layer 'high', above extra's layer 'mid'"),
+             "extra/Extra.cpp:2: opens the template popups/Big, of layer 'high', above extra's "
+             "layer 'mid'"),
         ]
         for what, path, old, new, fault in cases:
             with self.subTest(what):
@@ -303,8 +329,8 @@ class LayeringCheckTest(unittest.TestCase):
 
     def test_a_type_no_library_registers_fails(self):
         self.tree.edit("data/templates/popups/Big.json", '"GameThing"', '"Mystery"')
-        self.assertFails("data/templates/popups/Big.json: uses Mystery, a component type no library "
-                         "registers")
+        self.assertFails("data/templates/popups/Big.json: uses Mystery, a component type no "
+                         "library registers")
 
     def test_unreadable_data_is_named(self):
         self.tree.write("data/templates/ui/Broken.json", '{"name": ')
@@ -323,8 +349,10 @@ class LayeringCheckTest(unittest.TestCase):
         cases = [
             ("a layer split in two", "high     | game", "low      | game",
              "cmake/layers.txt:5: the lines of layer 'low' must stand together"),
-            ("a line of three fields", "| the game itself", "", "expected 'layer | folder | library"),
-            ("a semicolon", "the game itself", "the game; itself", "a ';' would split the line in CMake"),
+            ("a line of three fields", "| the game itself", "",
+             "expected 'layer | folder | library"),
+            ("a semicolon", "the game itself", "the game; itself",
+             "a ';' would split the line in CMake"),
             ("a folder twice", "mid      | extra | extra |", "mid      | core | extra |",
              "cmake/layers.txt:4: core has a line already"),
         ]
@@ -356,7 +384,8 @@ add_subdirectory(base)
 add_library(base STATIC Base.cpp)
 target_include_directories(base PRIVATE ${CMAKE_SOURCE_DIR}/game)
 """)
-        tree.edit("base/Base.cpp", '#include "base/Base.h"', '#include "base/Base.h"\n#include <Game.h>')
+        tree.edit("base/Base.cpp", '#include "base/Base.h"',
+                  '#include "base/Base.h"\n#include <Game.h>')
         build = os.path.join(tree.top, "cmake-build")
         made = subprocess.run(["cmake", "-S", tree.root, "-B", build, "-G", "Ninja"],
                               capture_output=True, text=True, timeout=120)
