@@ -29,6 +29,7 @@ import json
 import os
 import re
 import shlex
+import subprocess
 import sys
 
 TABLE = "cmake/layers.txt"
@@ -124,15 +125,28 @@ def is_build_dir(path):
     return os.path.exists(os.path.join(path, "CMakeCache.txt"))
 
 
-def walk_sources(root):
-    """Every C or C++ source under `root`, relative, outside hidden folders and build trees."""
+def project_files(root):
+    """Every file of the project under `root`, relative: in a git work tree the tracked ones and
+    the new ones git does not ignore (so no build tree, installed library or npm folder counts);
+    elsewhere every file outside hidden folders and CMake build trees."""
+    real = os.path.realpath(root)
+    try:
+        top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, timeout=60)
+        if top.returncode == 0 and os.path.realpath(top.stdout.strip()) == real:
+            listed = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others",
+                                     "--exclude-standard"],
+                                    capture_output=True, text=True, timeout=60, check=True)
+            return sorted({f for f in listed.stdout.split("\0")
+                           if f and os.path.isfile(os.path.join(root, f))})
+    except (OSError, subprocess.SubprocessError):
+        pass
     found = []
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames[:] = sorted(d for d in dirnames if not d.startswith(".")
                              and not is_build_dir(os.path.join(dirpath, d)))
         for name in sorted(filenames):
-            if name.endswith(SOURCE_ENDINGS):
-                found.append(os.path.relpath(os.path.join(dirpath, name), root))
+            found.append(os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/"))
     return found
 
 
@@ -300,8 +314,9 @@ def parse_command(entry, build_dir):
 class Includes:
     """Resolves and follows includes as the compiler does, per compile command."""
 
-    def __init__(self, root):
+    def __init__(self, root, known):
         self.root = os.path.realpath(root)
+        self.known = known  # the project's files, relative; others are read as system headers
         self.files = {}  # real path -> SourceFile
         self.edges = {}  # (from rel, line) -> set of (to rel or None, name, form)
         self.macro = {}  # (from rel, line) -> text
@@ -348,7 +363,7 @@ class Includes:
             if rel is None:
                 continue  # outside the source folder: a system header
             generated = is_inside_build(self.root, real)
-            if generated and via is None:
+            if (generated and via is None) or (not generated and rel not in self.known):
                 continue
             attributed = via if generated else rel
             key = (real, context.key, attributed)
@@ -374,6 +389,8 @@ class Includes:
                     target = self.rel(found_real)
                     if target is not None and is_inside_build(self.root, found_real):
                         target = None  # read below as part of `attributed`
+                    elif target not in self.known:
+                        target = None  # outside the project: a system header
                     todo.append((found, attributed))
                 self.edges.setdefault((rel, line), [attributed, set()])[1].add((target, name, form))
 
@@ -656,7 +673,8 @@ def main():
 
     # Every source folder has a layer.
     real_root = os.path.realpath(root)
-    sources = walk_sources(root)
+    known = project_files(root)
+    sources = [f for f in known if f.endswith(SOURCE_ENDINGS)]
     files_by_folder = {}
     unplaced = {}
     for rel in sources:
@@ -673,7 +691,7 @@ def main():
                       f"{TABLE}")
 
     # Compile commands: the include directories of each source, and the target it goes into.
-    includes = Includes(root)
+    includes = Includes(root, set(known))
     contexts_by_folder = {}
     built = []  # (source rel, target, defining folder)
     default = Context(angle=[os.path.abspath(root)])
@@ -692,8 +710,8 @@ def main():
                 faults.append(f"{args.compile_commands}: an entry cannot be read ({e})")
                 continue
             rel = includes.rel(os.path.realpath(source))
-            if rel is None or is_inside_build(includes.root, os.path.realpath(source)):
-                continue
+            if rel is None or rel not in includes.known:
+                continue  # made by the build, or outside the project
             folder = os.path.dirname(rel)
             contexts_by_folder.setdefault(folder, context)
             built.append((rel, target, definer))
@@ -705,6 +723,8 @@ def main():
                 t = includes.rel(real)
                 if t is not None and is_inside_build(includes.root, real):
                     t = None  # a file the build made: read below as part of the source
+                elif t not in includes.known:
+                    t = None
                 edge = includes.edges.setdefault((rel, 0), [rel, set()])
                 edge[1].add((t, "-include " + forced, "<"))
                 includes.follow(forced, context, into=rel)

@@ -247,6 +247,27 @@ class LayeringCheckTest(unittest.TestCase):
         self.tree.write("build-web/gen/Made.cpp", '#include "game/Game.h"\n')
         self.assertEqual(self.tree.run().returncode, 0)
 
+    @unittest.skipUnless(shutil.which("git"), "needs git")
+    def test_in_a_git_work_tree_what_git_ignores_is_no_source(self):
+        def git(*args):
+            subprocess.run(["git", "-C", self.tree.root, *args], check=True, capture_output=True)
+
+        git("init", "-q")
+        self.tree.write(".gitignore", "/build-web/\n")
+        git("add", "-A")
+        # Installed libraries of a browser build and an npm folder, with no CMake cache.
+        self.tree.write("build-web/sysroot/include/Lib.h", '#include "game/Game.h"\n')
+        self.tree.write("build-web/npm/node_modules/x/binding.cc", "int x;\n")
+        sysroot = f"{self.tree.root}/build-web/sysroot/include"
+        self.tree.flags["base/Base.cpp"] = ["-isystem", sysroot]
+        self.tree.edit("base/Base.cpp", '#include "base/Base.h"',
+                       '#include "base/Base.h"\n#include <Lib.h>')
+        r = self.tree.run()
+        self.assertEqual(r.returncode, 0, r.stdout)
+        # A new folder git does not ignore is a source folder, tracked yet or not.
+        self.tree.write("shop/Shop.cpp", "int y;\n")
+        self.assertFails("shop/: holds sources (shop/Shop.cpp) but has no layer")
+
     def test_a_cycle_between_folders_of_one_layer_fails(self):
         self.tree.edit("core/Core.h", '#include "base/Base.h"',
                        '#include "base/Base.h"\n#include "extra/Extra.h"')
