@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ struct LevelChoice {
   const char* name;
   int (*level)(int s, int l);  // 0-based
 };
+
+// Named by where it falls, so the test's name is the same in every build.
+void PrintTo(const LevelChoice& choice, std::ostream* os) {
+  *os << choice.name;
+}
 
 class LevelChoiceTest : public LevelWorld, public ::testing::WithParamInterface<LevelChoice> {};
 
