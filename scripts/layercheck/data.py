@@ -127,7 +127,7 @@ def check_data(root, table, types, code_strings, faults):
                 r, _ = template_rank(name)
                 if r > loader_rank and not opened_ok(type_name, key):
                     faults.append(
-                        f"{where}: {path} {type_name}.{key} opens {name}, of layer "
+                        f"{where}: {path}: {type_name}.{key} opens {name}, of layer "
                         f"'{table.layers[r][0]}', above {type_name}'s layer "
                         f"'{table.layers[loader_rank][0]}' (or add an 'opens' line with the reason "
                         f"to {TABLE})")

@@ -326,14 +326,14 @@ class LayeringCheckTest(unittest.TestCase):
         cases = [
             ("a component's field", "data/templates/ui/Panel.json", '{"type": "CoreThing"}',
              '{"type": "CoreThing", "child": {"list": ["popups/Big#Part"]}}',
-             "data/templates/ui/Panel.json: Panel CoreThing.list opens popups/Big, of layer "
+             "data/templates/ui/Panel.json: Panel: CoreThing.list opens popups/Big, of layer "
              "'high', above CoreThing's layer 'mid'"),
             ("a field in a scene", "data/scenes/Main.json", '"template": "ui/Panel"}',
              '"template": "ui/Panel", "components": [{"type": "BaseThing", "open": "ui/Panel"}]}',
-             "data/scenes/Main.json: Panel BaseThing.open opens ui/Panel, of layer 'mid', above "
+             "data/scenes/Main.json: Panel: BaseThing.open opens ui/Panel, of layer 'mid', above "
              "BaseThing's layer 'low'"),
             ("a field the opens line does not cover", "data/templates/core/Opens.json",
-             '"popupBig"', '"bigOne"', "Opens Opener.bigOne opens popups/Big"),
+             '"popupBig"', '"bigOne"', "Opens: Opener.bigOne opens popups/Big"),
             ("a string in the code", "extra/Extra.cpp", '#include "extra/Extra.h"\n',
              '#include "extra/Extra.h"\nconst char* kName = R"(popups/Big)";\n',
              "extra/Extra.cpp:2: opens the template popups/Big, of layer 'high', above extra's "
