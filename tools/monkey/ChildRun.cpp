@@ -1,0 +1,182 @@
+#include "tools/monkey/ChildRun.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "foundation/UserDataManager.h"
+#include "game/GameStart.h"
+#include "platform/DataError.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "tools/monkey/MonkeyPlayer.h"
+#include "tools/monkey/Progress.h"
+#include "tools/monkey/Screen.h"
+#include "tools/monkey/Wire.h"
+
+namespace monkey {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Frames between two signs of life, and between two looks for a stuck game between actions.
+constexpr int64_t kBeatFrames = 30;
+constexpr int64_t kLookFrames = 15;
+
+void Emit(std::string_view tag, const std::string& rest = "") {
+  std::fwrite(tag.data(), 1, tag.size(), stdout);
+  if (!rest.empty()) {
+    std::fputc(' ', stdout);
+    std::fwrite(rest.data(), 1, rest.size(), stdout);
+  }
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+Values StoreValues(const engine::Store& store) {
+  Values out;
+  for (const auto& entry : store.All()) out[entry.key] = Canon(entry.value);
+  return out;
+}
+
+std::string Changes(bool clearAll, const std::vector<engine::StoreChange>& changes) {
+  std::string out = clearAll ? "clear" : "";
+  for (const auto& c : changes) {
+    if (!out.empty()) out += ' ';
+    out += Escape(c.key);
+    if (c.value) out += "=" + Escape(Canon(*c.value));
+  }
+  return out;
+}
+
+void EmitCommit(bool clearAll, const std::vector<engine::StoreChange>& changes, bool done) {
+  if (done) {
+    Emit(kDone);
+  } else {
+    Emit(kBegin, Changes(clearAll, changes));
+  }
+}
+
+std::string Number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string FrameAndTime(const engine::Engine& e) {
+  return std::to_string(e.frameCount()) + " " + Number(e.time());
+}
+
+// Plays the game until the player quits or the game time is up; the quit hooks run as the
+// program runs them.
+void Play(engine::Engine& e, const ChildOptions& o) {
+  ScriptRunner runner({}, "actions", nullptr);
+  MonkeyPlayer player(o.playerSeed);
+  Progress progress(e);
+  e.store().SetCommitObserver(
+      [&progress](bool clearAll, const std::vector<engine::StoreChange>& changes, bool done) {
+        EmitCommit(clearAll, changes, done);
+        if (done) progress.NoteCommit(changes);
+      });
+  // The store outlives the player's progress, and writes as it closes.
+  struct Restore {
+    engine::Store& store;
+    ~Restore() { store.SetCommitObserver(EmitCommit); }
+  } restore{e.store()};
+  bool ready = false;
+  bool quitting = false;
+  size_t actions = 0;
+  auto queue = [&](const std::string& line) {
+    ScriptParse parsed = ParseScript(line, "actions");
+    if (!parsed.error.empty() || parsed.actions.size() != 1) {
+      Emit(kViolation, "monkey-error " +
+                           Escape("the player made a bad action '" + line + "': " + parsed.error));
+      quitting = true;
+      parsed = ParseScript("quit", "actions");
+    }
+    ScriptAction action = parsed.actions.front();
+    action.line = static_cast<int>(++actions);
+    runner.Append(std::move(action));
+    Emit(kAction, FrameAndTime(e) + " " + Escape(line));
+  };
+  while (!e.quitRequested()) {
+    ScriptRunner::Status status = runner.BeforeFrame(e);
+    if (status == ScriptRunner::Status::Done && !e.quitRequested()) {
+      if (!ready) {
+        ready = true;
+        const auto* user = UserDataManager::Instance();
+        Emit(kReady, std::to_string(e.frameCount()) + " " + Number(user ? user->Currency() : 0));
+      }
+      const Screen screen = LookAt(e);
+      std::optional<Progress::Verdict> verdict =
+          quitting ? std::nullopt : progress.Look(e, screen, e.time());
+      if (verdict) Emit(kViolation, verdict->kind + " " + Escape(verdict->message));
+      if (verdict || quitting || e.time() >= o.seconds) {
+        quitting = true;
+        queue("quit");
+      } else {
+        queue(player.Next(screen, progress, e.time()));
+      }
+      status = runner.BeforeFrame(e);
+    }
+    if (status == ScriptRunner::Status::Failed) {
+      Emit(kViolation, "monkey-error " + Escape(runner.error()));
+      break;
+    }
+    if (e.quitRequested()) break;
+    e.Frame(kFrameSeconds);
+    const int64_t frame = e.frameCount();
+    if (frame % kBeatFrames == 0) Emit(kBeat, FrameAndTime(e));
+    if (ready && !quitting && frame % kLookFrames == 0) {
+      if (auto verdict = progress.Look(e, LookAt(e), e.time())) {
+        Emit(kViolation, verdict->kind + " " + Escape(verdict->message));
+        quitting = true;
+      }
+    }
+  }
+  e.RunQuitHooks();
+  Emit(kFinal, EncodeValues(StoreValues(e.store())));
+}
+
+}  // namespace
+
+int RunChild(const ChildOptions& o) {
+  engine::EngineOptions options;
+  options.dataDir = o.dataDir;
+  options.headless = true;
+  options.seed = o.gameSeed;
+  options.savePath = (std::filesystem::path(o.saveDir) / "save.db").string();
+  std::unique_ptr<engine::Engine> e;
+  try {
+    e = std::make_unique<engine::Engine>(options);
+  } catch (const std::runtime_error& error) {
+    Emit(kViolation, "start-failed " + Escape(error.what()));
+    return 3;
+  }
+  Emit(kOpen, EncodeValues(StoreValues(e->store())));
+  e->store().SetCommitObserver(EmitCommit);
+  int64_t frame = 0;
+  try {
+    PrepareGame(*e, o.ads.empty() ? std::nullopt : engine::ParseAdMode(o.ads));
+    e->CheckData();
+    InstallBackends(*e, nullptr);
+    e->LoadScene(kBootScene);
+    Play(*e, o);
+    frame = e->frameCount();
+  } catch (const engine::DataError& error) {
+    Emit(kViolation, "data-error " + Escape(error.what()));
+    return 3;
+  } catch (const std::exception& error) {
+    Emit(kViolation, "exception " + Escape(error.what()));
+    return 3;
+  }
+  // The store writes what is left as it closes, and says so through the observer.
+  e.reset();
+  Emit(kEnd, std::to_string(frame));
+  return 0;
+}
+
+}  // namespace monkey
