@@ -6,7 +6,7 @@
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
-#include "foundation/UserDataManager.h"
+#include "foundation/Payments.h"
 #include "levelplay/LevelManager.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -56,9 +56,9 @@ void PopupWinChallenge::OnClaimButtonClick() {
     c.SetState(ChallengeState::Passed);
     GameAnalytics::WinChallenge(c.id);
     if (c.rewardType == RewardType::Ball) {
-      if (c.ball) c.ball->UnlockBall();
-    } else if (UserDataManager* user = UserDataManager::Instance()) {
-      user->SetCurrency(user->Currency() + c.coin);
+      if (c.ball) c.ball->Grant(Payments::kChallenge);
+    } else {
+      Payments::Coins(c.coin, Payments::kChallenge);
     }
   }
   if (LevelManager* level = LevelManager::Instance()) {

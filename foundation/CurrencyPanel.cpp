@@ -1,15 +1,22 @@
 #include "foundation/CurrencyPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "foundation/StoredBalance.h"
 #include "foundation/ZintUserDataManager.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
-std::string WholeNumber(double value) {
-  return std::to_string(static_cast<long long>(value));
+// The whole coins held, to the last digit for every balance a player can hold. A fraction
+// (only a save edited by hand has one) is cut, never rounded up: a coin shown must be a coin
+// that buys, by the market's own test.
+std::string WholeCoins(double value) {
+  if (!(value > 0)) return "0";
+  return ZintGames::StoredBalance::Text(
+      std::floor(std::min(value, ZintGames::StoredBalance::kMost)));
 }
 
 }  // namespace
@@ -19,6 +26,8 @@ void CurrencyPanel::OnEnable() {
   if (!data) return;
   purse = data;
   data->OnCurrencyUpdate.Add(this, &CurrencyPanel::UpdateCurrency);
+  // Coins paid while the counter was hidden (under a popup) show as soon as it is back.
+  UpdateCurrency(data->Currency());
 }
 
 void CurrencyPanel::OnDisable() {
@@ -28,11 +37,9 @@ void CurrencyPanel::OnDisable() {
 
 void CurrencyPanel::Start() {
   auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
-  if (currencyAmountText) currencyAmountText->SetText(WholeNumber(data ? data->Currency() : 0));
+  if (currencyAmountText) currencyAmountText->SetText(WholeCoins(data ? data->Currency() : 0));
 }
 
 void CurrencyPanel::UpdateCurrency(double value) {
-  // Single precision and ties to the even neighbour: 2.5 shows 2, 3.5 shows 4.
-  const float rounded = std::nearbyint(static_cast<float>(value));
-  if (currencyAmountText) currencyAmountText->SetText(WholeNumber(rounded));
+  if (currencyAmountText) currencyAmountText->SetText(WholeCoins(value));
 }

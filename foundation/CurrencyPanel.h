@@ -9,8 +9,8 @@ namespace ZintGames::Obsolete {
 class ZintUserDataManager;
 }
 
-// The coin counter: shows the balance as a whole number and follows every change of it while
-// it is active.
+// The coin counter: shows the whole coins of the balance and follows every change of it while
+// it is active, catching up on those it missed when it becomes active again.
 class CurrencyPanel : public ZintBehaviour {
  public:
   engine::Ref<engine::Label> currencyAmountText;
@@ -22,7 +22,6 @@ class CurrencyPanel : public ZintBehaviour {
   }
 
   void UpdateCurrency(double value);
-
 
  protected:
   void OnEnable() override;

@@ -21,6 +21,15 @@ std::string StoredBalance::Text(double balance) {
   return std::string(buf, r.ptr);
 }
 
+double StoredBalance::Bounded(double balance) {
+  // NaN and negative zero count as negative too, so the store never holds "-0" or "nan".
+  if (!(balance > 0)) return 0.0;
+  if (balance <= kMost) return balance;
+  engine::Log::Warning("The coin balance of " + Text(balance) +
+                       " is above the most a player can hold; " + "it is kept at " + Text(kMost));
+  return kMost;
+}
+
 bool StoredBalance::Parse(const std::string& text, double& out) {
   double value = 0;
   const char* end = text.data() + text.size();
@@ -40,7 +49,13 @@ double StoredBalance::Load(const std::string& key, double defaultBalance) {
 
   const std::string& text = std::get<std::string>(*stored);
   double balance = 0;
-  if (Parse(text, balance)) return balance;
+  if (Parse(text, balance)) {
+    if (balance > kMost) {
+      // Kept so that nothing the player had is lost; Bounded warns when the balance is set.
+      engine::PlayerPrefs::SetString(key + "Clamped", text);
+    }
+    return balance;
+  }
 
   const std::string keptUnder = key + "Unreadable";
   engine::PlayerPrefs::SetString(keptUnder, text);

@@ -3,15 +3,23 @@
 #include <string>
 #include <utility>
 
-#include "foundation/ZintUserDataManager.h"
+#include "foundation/Payments.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Store.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete) {
+  SpawnCoin(number, coin, std::move(complete), "reward", nullptr);
+}
+
+void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete,
+                                  std::string reason, std::function<void()> onPaid) {
   onComplete = std::move(complete);
+  reason_ = std::move(reason);
+  onPaid_ = std::move(onPaid);
   const engine::Vector3 from = initTransform ? initTransform->position() : transform().position();
   const engine::Vector3 to = coinTarget ? coinTarget->position() : from;
   StartCoroutine(SpawnCoinMove(number, from, to, coin));
@@ -75,8 +83,12 @@ engine::Routine UiCoinMoveHandler::StartMove() {
 }
 
 void UiCoinMoveHandler::OnBurstLanded() {
-  if (auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance()) {
-    data->SetCurrency(data->Currency() + additionCoin);
+  {
+    engine::PlayerPrefs::Transaction paid;
+    Payments::Coins(additionCoin, reason_);
+    std::function<void()> settled = std::move(onPaid_);
+    onPaid_ = nullptr;
+    if (settled) settled();
   }
   std::function<void()> landed = std::move(onComplete);
   onComplete = nullptr;

@@ -11,8 +11,7 @@
 namespace ZintGames {
 
 void UserDataManager::SetCurrency(double value) {
-  // NaN and negative zero count as negative too, so the store never holds "-0" or "nan".
-  currency = value > 0 ? value : 0.0;
+  currency = StoredBalance::Bounded(value);
   engine::PlayerPrefs::SetString(CurrencyKey, StoredBalance::Text(currency));
   OnCurrencyUpdate.Invoke(currency);
 }

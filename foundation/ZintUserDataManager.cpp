@@ -11,8 +11,7 @@ std::string ZintUserDataManager::UserVersion() const {
 }
 
 void ZintUserDataManager::SetCurrency(double value) {
-  // NaN and negative zero count as negative too, so the store never holds "-0" or "nan".
-  currency = value > 0 ? value : 0.0;
+  currency = StoredBalance::Bounded(value);
   // A fat purse in the editor lets designers try every purchase.
   if (engine::Application::isEditor()) currency = 99999;
   engine::PlayerPrefs::SetString(CurrencyKey, StoredBalance::Text(currency));

@@ -1,13 +1,13 @@
 #include "market/BallMarketItem.h"
 
-#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
 #include "foundation/EffectPooler.h"
+#include "foundation/Payments.h"
 #include "foundation/PopupManager.h"
-#include "foundation/ZintUserDataManager.h"
 #include "market/MarketManager.h"
 #include "market/PopupConfirmation.h"
 #include "market/PopupMarket.h"
@@ -25,11 +25,6 @@ namespace {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
-}
-
-double Balance() {
-  auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
-  return data ? data->Currency() : 0.0;
 }
 
 }  // namespace
@@ -72,7 +67,7 @@ void BallMarketItem::RefreshElements() {
     case MarketState::Buy:
       if (coinGroup) coinGroup->gameObject().SetActive(true);
       if (coinAmountText) coinAmountText->SetText(std::to_string(details->Price));
-      if (Balance() < details->Price) {
+      if (!details->CanAfford()) {
         SetActive(cannotAffordObj, true);
         if (disableFilter) disableFilter->gameObject().SetActive(true);
       } else {
@@ -125,14 +120,13 @@ void BallMarketItem::OnBuyClick() {
 
 void BallMarketItem::OnBuy() {
   if (!details) return;
-  auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
   // The balance may have changed since the confirmation opened.
-  if (!data || std::round(data->Currency()) < details->Price) return;
+  if (!details->CanAfford()) return;
   // The coins, the unlock and the new selection land together, or a kill between them could
   // take the coins and leave the skin locked.
   engine::PlayerPrefs::Transaction buy;
-  data->SetCurrency(data->Currency() - details->Price);
-  details->UnlockBall();
+  Payments::Coins(-static_cast<int64_t>(details->Price), Payments::kBuy);
+  details->Grant(Payments::kBuy);
   OnUnlockedClick();
 }
 
@@ -160,7 +154,7 @@ void BallMarketItem::OnWatched() {
   const int watched = details->WatchedVideos() + 1;
   details->SetWatchedVideos(watched);
   if (watched >= details->VideoWatchPrice) {
-    details->UnlockBall();
+    details->Grant(Payments::kVideos);
     OnUnlockedClick();
   }
   RefreshUI(false);
@@ -170,6 +164,6 @@ void BallMarketItem::OnWatched() {
 engine::Routine BallMarketItem::FollowReward() {
   co_await engine::WaitForSeconds{0.5f};
   if (!details) co_return;
-  details->UnlockBall();
+  details->Grant(Payments::kFollow);
   OnUnlockedClick();
 }

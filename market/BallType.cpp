@@ -1,7 +1,6 @@
 #include "market/BallType.h"
 
-#include <cmath>
-
+#include "foundation/Payments.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
 #include "platform/AssetDatabase.h"
@@ -57,7 +56,7 @@ bool BallType::IsUnlocked() const {
 bool BallType::CanAfford() const {
   auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
   const double balance = data ? data->Currency() : 0.0;
-  return std::round(balance) >= Price;
+  return balance >= Price;
 }
 
 int BallType::WatchedVideos() const {
@@ -70,6 +69,12 @@ void BallType::SetWatchedVideos(int value) const {
 
 void BallType::UnlockBall() const {
   engine::PlayerPrefs::SetInt(unlockedKey(), 1);
+}
+
+void BallType::Grant(const char* reason) const {
+  engine::PlayerPrefs::Transaction grant;
+  UnlockBall();
+  Payments::BallGranted(Id, reason);
 }
 
 std::string BallType::unlockedKey() const {

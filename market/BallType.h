@@ -79,12 +79,17 @@ class BallType {
 
   MarketState State() const;
   bool IsUnlocked() const;
-  // Against the coin balance brought to the nearest whole number.
+  // The one test of the badge, the market row and the buy: the balance holds the whole price.
+  // A fraction short is short, so a buy can never take the balance below zero, and the coin
+  // counter, which shows the whole coins held, agrees.
   bool CanAfford() const;
   int WatchedVideos() const;
   // The count lives in the store, so the shared asset itself never changes.
   void SetWatchedVideos(int value) const;
   void UnlockBall() const;
+  // Unlocks the skin as a grant to the player, logged as a payment for `reason` (a reason word
+  // of Payments) once the unlock is committed.
+  void Grant(const char* reason) const;
 
  private:
   std::string unlockedKey() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/Payments.h"
 #include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
@@ -144,7 +145,7 @@ bool MarketManager::CanAffordAnything() {
 
 void MarketManager::UnlockAll() {
   engine::PlayerPrefs::Transaction unlockAll;
-  for (const auto& ball : BallTypeMarketList()) ball->UnlockBall();
+  for (const auto& ball : BallTypeMarketList()) ball->Grant(Payments::kAll);
 }
 
 void MarketManager::OpenMarketPopup() {

@@ -151,7 +151,21 @@ Store::Transaction::Transaction(Store& store) : store_(store) {
 }
 
 Store::Transaction::~Transaction() {
-  if (--store_.transactionDepth_ == 0) store_.Changed();
+  if (--store_.transactionDepth_ != 0) return;
+  store_.Changed();
+  // Taken first: what runs may make writes and commits of its own.
+  std::vector<std::function<void()>> done;
+  done.swap(store_.afterCommit_);
+  for (auto& f : done) f();
+}
+
+void Store::AfterCommit(std::function<void()> done) {
+  if (!done) return;
+  if (transactionDepth_ == 0) {
+    done();
+    return;
+  }
+  afterCommit_.push_back(std::move(done));
 }
 
 void Store::Update() {
@@ -305,6 +319,10 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
   Engine::Current().store().Save();
+}
+
+void PlayerPrefs::AfterCommit(std::function<void()> done) {
+  Engine::Current().store().AfterCommit(std::move(done));
 }
 
 PlayerPrefs::Transaction::Transaction() : inner_(Engine::Current().store()) {}

@@ -70,6 +70,12 @@ class Store {
     Store& store_;
   };
 
+  // Runs `done` once the writes made so far are committed: when the outermost Transaction
+  // ends, or at once outside one. What must only be told after the fact (a payment's line in
+  // the log) waits here for the commit that holds it. It runs also when the file could not
+  // take the writes: the game goes on with them in memory, and the fault is reported apart.
+  void AfterCommit(std::function<void()> done);
+
   // Retries pending writes when the retry timer is due; free when everything is saved.
   void Update();
   // Tries to write everything pending, waiting at most `waitMilliseconds` for a lock.
@@ -113,6 +119,7 @@ class Store {
   // lose what it holds, so they stay in memory.
   bool keepOffFile_ = false;
   int transactionDepth_ = 0;
+  std::vector<std::function<void()>> afterCommit_;
   SaveFault fault_ = SaveFault::None;
   std::string faultDetail_;
   std::chrono::steady_clock::time_point nextRetry_{};
@@ -132,6 +139,8 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void Save();
+  // See Store::AfterCommit.
+  static void AfterCommit(std::function<void()> done);
 
   // One player action's writes, committed as one (see Store::Transaction).
   class Transaction {

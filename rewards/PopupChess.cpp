@@ -3,7 +3,7 @@
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
 #include "foundation/EffectPooler.h"
-#include "foundation/UserDataManager.h"
+#include "foundation/Payments.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
 #include "platform/Log.h"
@@ -101,7 +101,7 @@ void PopupChess::OnChessOpen(ChessItem& chest) {
   const int r = engine::Random::Range(0, 3);
   if (isWatch && r == 2 && !isOpenPrize && prizeBall) {
     chest.SetBallIcon(prizeBall->MarketIcon);
-    prizeBall->UnlockBall();
+    prizeBall->Grant(Payments::kChest);
     isOpenPrize = true;
     if (confetti) confetti->SetActive(true);
     return;
@@ -110,9 +110,7 @@ void PopupChess::OnChessOpen(ChessItem& chest) {
   static constexpr int kExtraKeys[3] = {50, 100, 100};
   const int coins = isWatch ? kExtraKeys[r] : kFirstKeys[r];
   chest.SetCoin(coins);
-  if (UserDataManager* user = UserDataManager::Instance()) {
-    user->SetCurrency(user->Currency() + coins);
-  }
+  Payments::Coins(coins, Payments::kChest);
 }
 
 void PopupChess::OfferMoreKeys() {

@@ -2,9 +2,11 @@
 
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
+#include "foundation/Payments.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
 #include "platform/GameObject.h"
+#include "platform/Store.h"
 #include "platform/tween/NamedTween.h"
 
 void PopupSkinUnlocked::OnEnable() {
@@ -36,7 +38,9 @@ void PopupSkinUnlocked::OnUseButtonClick() {
   ads->ShowRewardedVideo(*this, [this](bool success) {
     if (success && offered) {
       GameAnalytics::VideoAdsWatch(GameAnalytics::SkinUnlockInGamePlacement);
-      offered->UnlockBall();
+      // The skin and its selection land together.
+      engine::PlayerPrefs::Transaction take;
+      offered->Grant(Payments::kOffer);
       if (MarketManager* market = MarketManager::Instance())
         market->UpdateSelectedBall(offered->Id);
     }

@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
+#include "foundation/Payments.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
 #include "platform/GameObject.h"
@@ -52,7 +53,7 @@ void PopupWin::RemoveButtonHandlers() {
 
 void PopupWin::OnNextButtonClick() {
   RemoveButtonHandlers();
-  if (nextButton) TakeReward(*nextButton, kNextCoinImages, kNextCoins);
+  if (nextButton) TakeReward(*nextButton, kNextCoinImages, kNextCoins, Payments::kWin);
 }
 
 void PopupWin::OnTripleButtonClick() {
@@ -61,17 +62,18 @@ void PopupWin::OnTripleButtonClick() {
   ads->ShowRewardedVideo(*this, [this](bool success) {
     if (!success) return;  // the popup stays as it was, both buttons still working
     RemoveButtonHandlers();
-    if (tripleButton) TakeReward(*tripleButton, kTripleCoinImages, kTripleCoins);
+    if (tripleButton) TakeReward(*tripleButton, kTripleCoinImages, kTripleCoins, Payments::kTriple);
     GameAnalytics::VideoAdsWatch(GameAnalytics::TrippleCoinPlacement);
   });
 }
 
-void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins) {
+void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins, const char* reason) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Coin();
-  SpawnCoinReward(*this, from.transform(), coinImages, coins, [self = engine::Ref<PopupWin>(this)] {
-    if (!self) return;
-    self->Close(0);
-    // The popup is gone now; the controller builds the next level.
-    if (LevelManager* level = LevelManager::Instance()) level->CleanLevel();
-  });
+  SpawnCoinReward(*this, from.transform(), coinImages, coins, reason, nullptr,
+                  [self = engine::Ref<PopupWin>(this)] {
+                    if (!self) return;
+                    self->Close(0);
+                    // The popup is gone now; the controller builds the next level.
+                    if (LevelManager* level = LevelManager::Instance()) level->CleanLevel();
+                  });
 }

@@ -45,5 +45,5 @@ class PopupWin : public ZintGames::Popup::PopupBase {
  private:
   // Both buttons go dead: one reward per win.
   void RemoveButtonHandlers();
-  void TakeReward(engine::Button& from, int coinImages, int coins);
+  void TakeReward(engine::Button& from, int coinImages, int coins, const char* reason);
 };

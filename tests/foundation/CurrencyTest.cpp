@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ class CurrencyTest : public testing_support::TestWorld {
     engine::InstallUi(*engine);
   }
 
-  void Build(double balance) {
-    engine->store().SetString(ZintUserDataManager::CurrencyKey, std::to_string(balance));
+  // Without a balance, the one already in the store stays.
+  void Build(std::optional<double> balance) {
+    if (balance) {
+      engine->store().SetString(ZintUserDataManager::CurrencyKey, std::to_string(*balance));
+    }
     engine->store().SetInt(UserDataManager::HapticKey, 1);  // a player with haptics on
     const engine::Json json = engine::Json::parse(R"({"objects": [
       {"template": "managers/UserDataManager"},
@@ -147,10 +151,11 @@ TEST_F(CurrencyTest, CoinsFlyFromTheButtonToTheCounter) {
   EXPECT_LT(glm::distance(seen, to), 0.1f * glm::distance(origin, to));
 }
 
-// The counter shows whole numbers: the first start cuts the fraction, later changes round to
-// the nearest (ties to even, in single precision). While inactive it misses changes, and it
-// follows them again once active.
-TEST_F(CurrencyTest, TheCounterShowsWholeNumbers) {
+// The counter shows the whole coins held, exactly, for every balance a player can hold: a
+// fraction is cut (half a coin does not buy), large balances keep their last digit (single
+// precision lost it above 2^24), and the conversion never overflows (2^63 showed
+// "-9223372036854775808"). It catches up on what it missed while hidden.
+TEST_F(CurrencyTest, TheCounterShowsTheWholeCoinsHeld) {
   Build(120.7);
   EXPECT_EQ(Shown(), "120");
   struct Case {
@@ -158,17 +163,35 @@ TEST_F(CurrencyTest, TheCounterShowsWholeNumbers) {
     const char* shown;
   };
   for (const Case& c :
-       {Case{120, "120"}, Case{2.5, "2"}, Case{3.5, "4"}, Case{99.6, "100"}, Case{150.4, "150"}}) {
+       {Case{120, "120"}, Case{2.5, "2"}, Case{3.5, "3"}, Case{99.6, "99"}, Case{179.5, "179"},
+        Case{16777217, "16777217"}, Case{123456789012345, "123456789012345"},
+        Case{999999999999999, "999999999999999"}, Case{9223372036854775808.0, "1000000000000000"},
+        Case{-3, "0"}}) {
     Purse().SetCurrency(c.value);
+    EXPECT_EQ(Shown(), c.shown) << c.value;
+    // Told a balance directly, whatever it is, it never shows what the balance is not.
+    Counter().UpdateCurrency(c.value);
     EXPECT_EQ(Shown(), c.shown) << c.value;
   }
   Counter().gameObject().SetActive(false);
   Purse().SetCurrency(500);
   Counter().gameObject().SetActive(true);
   Step();
-  EXPECT_EQ(Shown(), "150") << "the start step runs only once";
+  EXPECT_EQ(Shown(), "500") << "the coins paid while it was hidden show when it is back";
   Purse().SetCurrency(501);
   EXPECT_EQ(Shown(), "501");
+}
+
+// Every balance the store can hold shows as what a later run loads: the counter's digits and
+// the stored text agree for a start from any saved balance.
+TEST_F(CurrencyTest, TheCounterAtStartShowsTheStoredBalanceExactly) {
+  for (const char* stored : {"0", "7", "16777217", "9007199254740", "999999999999999"}) {
+    SCOPED_TRACE(stored);
+    SetUp();
+    engine->store().SetString(ZintUserDataManager::CurrencyKey, stored);
+    Build(std::nullopt);
+    EXPECT_EQ(Shown(), stored);
+  }
 }
 
 }  // namespace

@@ -202,11 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](engine::Store& s) { s.SetString("CurrencyKey", "0"); }, 40, 0, "0"},
         BalanceCase{"NegativeText", [](engine::Store& s) { s.SetString("CurrencyKey", "-5"); }, 40,
                     0, "0"},
-        BalanceCase{"ExponentText", [](engine::Store& s) { s.SetString("CurrencyKey", "1E+20"); },
-                    0, 1e20, "100000000000000000000"},
-        BalanceCase{"BeyondAnyInteger",
-                    [](engine::Store& s) { s.SetString("CurrencyKey", "9007199254740992"); }, 0,
-                    9007199254740992.0, "9007199254740992"}),
+        BalanceCase{"ExponentText", [](engine::Store& s) { s.SetString("CurrencyKey", "1.5E+3"); },
+                    0, 1500, "1500"},
+        // The most a player can hold, to the last coin.
+        BalanceCase{"TheMost",
+                    [](engine::Store& s) { s.SetString("CurrencyKey", "1000000000000000"); }, 0,
+                    1e15, "1000000000000000"},
+        BalanceCase{"OneBelowTheMost",
+                    [](engine::Store& s) { s.SetString("CurrencyKey", "999999999999999"); }, 0,
+                    999999999999999.0, "999999999999999"}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.what; });
 
 class UserDataUnreadableBalanceTest : public UserDataTest,
@@ -234,6 +238,34 @@ TEST_P(UserDataUnreadableBalanceTest, StartsFromTheDefaultAndKeepsTheText) {
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataUnreadableBalanceTest,
                          ::testing::Values("lots", "", "1 000", "12,5", "250 coins", "+-3", "nan",
                                            "inf", "0x10"));
+
+class UserDataBalanceBeyondTheMostTest : public UserDataTest,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+// An edited save can hold any number; what is past the most a player can hold is cut to it
+// with a warning, and the text stays under a key of its own so that nothing is lost.
+TEST_P(UserDataBalanceBeyondTheMostTest, IsClampedWithAWarningAndItsTextKept) {
+  const std::string text = GetParam();
+  store().SetString("CurrencyKey", text);
+  UserDataManager& data = StartWithDefault(0);
+
+  EXPECT_EQ(data.Currency(), 1e15);
+  EXPECT_EQ(store().GetString("CurrencyKey"), "1000000000000000");
+  EXPECT_EQ(store().GetString("CurrencyKeyClamped", "lost"), text);
+  ASSERT_EQ(engine::Log::Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "above the most a player can hold"));
+
+  // Paying on top stays at the most, exactly.
+  data.SetCurrency(data.Currency() + 30);
+  EXPECT_EQ(store().GetString("CurrencyKey"), "1000000000000000");
+  Relaunch();
+  EXPECT_EQ(StartWithDefault(0).Currency(), 1e15);
+  EXPECT_EQ(store().GetString("CurrencyKeyClamped", "lost"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UserDataBalanceBeyondTheMostTest,
+                         ::testing::Values("1000000000000001", "9223372036854775808", "1E+20",
+                                           "1e308"));
 
 // A locale with a decimal comma and grouped thousands: balance text must not follow it.
 struct CommaPunct : std::numpunct<char> {

@@ -182,15 +182,19 @@ struct AffordCase {
 
 class CanAffordTest : public MarketTest, public ::testing::WithParamInterface<AffordCase> {};
 
-TEST_P(CanAffordTest, ComparesTheRoundedBalance) {
+// The badge, the rows and the buy all ask this: half a coin short is short.
+TEST_P(CanAffordTest, TheBalanceMustHoldTheWholePrice) {
   StartPlayer().SetCurrency(GetParam().balance);
   EXPECT_EQ(MakeBall(1, UnlockType::Coin, GetParam().price)->CanAfford(), GetParam().affordable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, CanAffordTest,
-                         ::testing::Values(AffordCase{99.6, 100, true},
+                         ::testing::Values(AffordCase{99.6, 100, false},
                                            AffordCase{99.4, 100, false}, AffordCase{100, 100, true},
-                                           AffordCase{250, 500, false}, AffordCase{0, 0, true}));
+                                           AffordCase{179.5, 180, false},
+                                           AffordCase{180.5, 180, true},
+                                           AffordCase{250, 500, false}, AffordCase{0, 0, true},
+                                           AffordCase{1e15, 500, true}));
 
 // --- Market list and selection ----------------------------------------------------------------
 
@@ -359,9 +363,9 @@ TEST_F(MarketTest, UnlockAllUnlocksEveryMarketSkin) {
 TEST_F(MarketTest, CanAffordAnythingLooksAtLockedCoinSkinsOnly) {
   UserDataManager& player = StartPlayer();
   MakeExampleMarket();
-  player.SetCurrency(199.4);
-  EXPECT_FALSE(market->CanAffordAnything());
   player.SetCurrency(199.5);
+  EXPECT_FALSE(market->CanAffordAnything());
+  player.SetCurrency(200);
   EXPECT_TRUE(market->CanAffordAnything());
 
   D->UnlockBall();
