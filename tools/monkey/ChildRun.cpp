@@ -1,5 +1,6 @@
 #include "tools/monkey/ChildRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -86,8 +87,24 @@ void Play(engine::Engine& e, const ChildOptions& o) {
     engine::Store& store;
     ~Restore() { store.SetCommitObserver(EmitCommit); }
   } restore{e.store()};
+  std::vector<std::string> popups;
+  // The popups that opened since the last look, for the monkey's figures of what was reached.
+  auto look = [&popups, &e]() {
+    Screen screen = LookAt(e);
+    for (const std::string& name : screen.popups) {
+      if (std::find(popups.begin(), popups.end(), name) == popups.end()) Emit(kPopup, name);
+    }
+    popups = screen.popups;
+    return screen;
+  };
   bool ready = false;
   bool quitting = false;
+  // A stuck or frozen game ends the run: nothing more can happen in it.
+  auto judge = [&quitting](const std::optional<Progress::Verdict>& verdict) {
+    if (!verdict) return;
+    Emit(kViolation, verdict->kind + " " + Escape(verdict->message));
+    if (verdict->ends) quitting = true;
+  };
   size_t actions = 0;
   auto queue = [&](const std::string& line) {
     ScriptParse parsed = ParseScript(line, "actions");
@@ -110,11 +127,9 @@ void Play(engine::Engine& e, const ChildOptions& o) {
         const auto* user = UserDataManager::Instance();
         Emit(kReady, std::to_string(e.frameCount()) + " " + Number(user ? user->Currency() : 0));
       }
-      const Screen screen = LookAt(e);
-      std::optional<Progress::Verdict> verdict =
-          quitting ? std::nullopt : progress.Look(e, screen, e.time());
-      if (verdict) Emit(kViolation, verdict->kind + " " + Escape(verdict->message));
-      if (verdict || quitting || e.time() >= o.seconds) {
+      const Screen screen = look();
+      if (!quitting) judge(progress.Look(e, screen, e.time()));
+      if (quitting || e.time() >= o.seconds) {
         quitting = true;
         queue("quit");
       } else {
@@ -131,10 +146,7 @@ void Play(engine::Engine& e, const ChildOptions& o) {
     const int64_t frame = e.frameCount();
     if (frame % kBeatFrames == 0) Emit(kBeat, FrameAndTime(e));
     if (ready && !quitting && frame % kLookFrames == 0) {
-      if (auto verdict = progress.Look(e, LookAt(e), e.time())) {
-        Emit(kViolation, verdict->kind + " " + Escape(verdict->message));
-        quitting = true;
-      }
+      judge(progress.Look(e, look(), e.time()));
     }
   }
   e.RunQuitHooks();
@@ -160,7 +172,8 @@ int RunChild(const ChildOptions& o) {
   e->store().SetCommitObserver(EmitCommit);
   int64_t frame = 0;
   try {
-    PrepareGame(*e, o.ads.empty() ? std::nullopt : engine::ParseAdMode(o.ads));
+    // "player" is the mode of the game's own data, as the program runs without --ads.
+    PrepareGame(*e, o.ads.empty() || o.ads == "player" ? std::nullopt : engine::ParseAdMode(o.ads));
     e->CheckData();
     InstallBackends(*e, nullptr);
     e->LoadScene(kBootScene);

@@ -50,6 +50,8 @@ struct Live {
   bool killSent = false;
   bool killedInsideCommit = false;
   bool hung = false;
+  // Everything each run of the session wrote, for the findings.
+  std::vector<std::string> transcripts;
 
   fs::path save() const { return dir / "save"; }
   fs::path scratch() const { return dir / "scratch"; }
@@ -126,6 +128,7 @@ class Monkey {
     s.pid = Spawn(argv, s.fd);
     if (s.pid < 0) throw std::runtime_error("cannot start a game process: " + o_.self);
     s.partial.clear();
+    s.transcripts.emplace_back();
     s.started = s.lastOutput = Clock::now();
     s.killSent = s.killedInsideCommit = s.hung = false;
     ++figures_.runs;
@@ -177,6 +180,7 @@ class Monkey {
       if (n > 0) {
         s.lastOutput = now;
         s.partial.append(buffer, static_cast<size_t>(n));
+        s.transcripts.back().append(buffer, static_cast<size_t>(n));
         size_t from = 0;
         for (size_t nl; (nl = s.partial.find('\n', from)) != std::string::npos; from = nl + 1) {
           const std::string_view line(s.partial.data() + from, nl - from);
@@ -234,7 +238,14 @@ class Monkey {
     figures_.actions += static_cast<long>(s.check.actions().size());
     figures_.frames += static_cast<long>(s.check.frame());
     figures_.gameSeconds += s.check.time();
-    std::vector<Violation> found = s.check.TakeViolations();
+    std::vector<Violation> found;
+    for (Violation& v : s.check.TakeViolations()) {
+      if (o_.ignore.count(v.kind)) {
+        ++figures_.ignored[v.kind];
+      } else {
+        found.push_back(std::move(v));
+      }
+    }
     if (found.empty() && how == Ending::Quit && figures_.replayed < o_.replays &&
         !o_.replayGame.empty()) {
       ++figures_.replayed;
@@ -243,10 +254,14 @@ class Monkey {
     if (!found.empty()) {
       ++figures_.violatedSessions;
       for (const Violation& v : found) ++figures_.violations[v.kind];
-      ReportFindings(o_.findingsDir,
-                     Finding{s.plan, s.startSaid, s.run, s.runStart().string(), s.check.actions(),
-                             how, s.killedInsideCommit, s.check.frame(), s.check.time()},
-                     found);
+      // The first few sessions of each kind in full; the rest in a line each.
+      bool full = false;
+      for (const Violation& v : found) full = full || ++reportedOfKind_[v.kind] <= o_.fullReports;
+      ReportFindings(
+          o_.findingsDir,
+          Finding{s.plan, s.startSaid, s.run, s.runStart().string(), s.check.actions(), how,
+                  s.killedInsideCommit, s.check.frame(), s.check.time(), s.transcripts},
+          found, full);
       Close(s);
       return;
     }
@@ -265,10 +280,14 @@ class Monkey {
     const fs::path script = s.dir / "replay.txt";
     WriteActions(script.string(), s.check.actions());
     int fd = -1;
-    const pid_t pid =
-        Spawn({o_.replayGame, "--headless", "--seed", std::to_string(s.plan_().gameSeed), "--ads",
-               s.plan.ads, "--save-dir", dir.string(), "--script", script.string()},
-              fd);
+    std::vector<std::string> argv = {o_.replayGame, "--headless", "--seed",
+                                     std::to_string(s.plan_().gameSeed)};
+    for (const std::string& a : AdsArguments(s.plan.ads)) argv.push_back(a);
+    for (const std::string& a :
+         {std::string("--save-dir"), dir.string(), std::string("--script"), script.string()}) {
+      argv.push_back(a);
+    }
+    const pid_t pid = Spawn(argv, fd);
     if (pid < 0) return Violation{"replay-failed", "cannot start " + o_.replayGame};
     std::string output;
     char buffer[65536];
@@ -302,6 +321,7 @@ class Monkey {
       std::fflush(stdout);
     }
     figures_.killsBeforeLedger += s.check.killsBeforeLedger();
+    for (const auto& [what, n] : s.check.reached()) figures_.reached[what] += n;
     std::error_code ec;
     fs::remove_all(s.dir, ec);
   }
@@ -310,6 +330,7 @@ class Monkey {
   Catalogue catalogue_;
   std::vector<std::unique_ptr<Live>> live_;
   Figures figures_;
+  std::map<std::string, int> reportedOfKind_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace monkey {
@@ -18,6 +19,11 @@ struct DriverOptions {
   double scale = 1;         // of every run's game time
   double hangSeconds = 30;  // without a sign of life, a game is hung
   bool verbose = false;     // a line per session
+  // Kinds of violation only counted: a known fault being fixed does not hide the others.
+  std::set<std::string> ignore;
+  // Sessions of each kind of violation printed in full, with their actions; the others get
+  // a line each (their findings folder is written all the same).
+  int fullReports = 3;
 };
 
 struct Figures {
@@ -31,6 +37,8 @@ struct Figures {
   int killsBeforeLedger = 0;
   int replayed = 0;
   std::map<std::string, int> violations;  // by kind
+  std::map<std::string, int> ignored;     // by kind, as asked
+  std::map<std::string, int> reached;     // wins, popups opened, payments by reason
   int violatedSessions = 0;
   double wallSeconds = 0;
   int Violations() const;

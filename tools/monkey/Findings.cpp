@@ -44,7 +44,7 @@ void WriteActions(const std::string& file, const std::vector<std::string>& actio
 }
 
 void ReportFindings(const std::string& findingsDir, const Finding& f,
-                    const std::vector<Violation>& found) {
+                    const std::vector<Violation>& found, bool full) {
   const RunPlan& run = f.plan.runs[f.run];
   const fs::path dir = fs::path(findingsDir) / ("session-" + std::to_string(f.plan.seed));
   std::error_code ec;
@@ -69,18 +69,30 @@ void ReportFindings(const std::string& findingsDir, const Finding& f,
        << "here=$(cd \"$(dirname \"$0\")\" && pwd)\n"
        << "save=$(mktemp -d)\n"
        << "cp \"$here\"/start/* \"$save\"/ 2>/dev/null\n"
-       << "exec \"${GAME:-build/poddrop}\" --headless --seed " << run.gameSeed << " --ads "
-       << f.plan.ads
-       << " --save-dir \"$save\" --script \"$here/actions.txt\" --dump-state "
+       << "exec \"${GAME:-build/poddrop}\" --headless --seed " << run.gameSeed;
+    for (const std::string& a : AdsArguments(f.plan.ads)) sh << " " << a;
+    sh << " --save-dir \"$save\" --script \"$here/actions.txt\" --dump-state "
           "\"$save/state.json\"\n";
   }
   fs::permissions(dir / "replay.sh", fs::perms::owner_exec | fs::perms::group_exec,
                   fs::perm_options::add, ec);
-  std::ofstream report(dir / "report.txt", std::ios::trunc);
-  for (const Violation& v : found) {
-    std::printf("VIOLATION %s: %s\n", v.kind.c_str(), v.message.c_str());
-    report << v.kind << ": " << v.message << "\n";
+  for (size_t i = 0; i < f.transcripts.size(); ++i) {
+    std::ofstream((dir / ("run-" + std::to_string(i + 1) + ".log")).string(), std::ios::trunc)
+        << f.transcripts[i];
   }
+  std::ofstream report(dir / "report.txt", std::ios::trunc);
+  for (const Violation& v : found) report << v.kind << ": " << v.message << "\n";
+  if (!full) {
+    for (const Violation& v : found) {
+      std::printf("VIOLATION %s: %s (session %llu, replay: %s)\n", v.kind.c_str(),
+                  v.message.c_str(), static_cast<unsigned long long>(f.plan.seed), replay.c_str());
+    }
+    std::fflush(stdout);
+    report << "in " << where << "\n";
+    return;
+  }
+  for (const Violation& v : found)
+    std::printf("VIOLATION %s: %s\n", v.kind.c_str(), v.message.c_str());
   std::printf(
       "  in %s; the run %s at frame %lld (%.2f s of game time)\n  replay: %s\n  actions (%zu):\n",
       where.c_str(), EndingName(f.how), static_cast<long long>(f.frame), f.time, replay.c_str(),

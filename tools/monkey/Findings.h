@@ -19,16 +19,17 @@ struct Finding {
   bool insideCommit = false;
   int64_t frame = 0;
   double time = 0;
+  std::vector<std::string> transcripts;  // each run's output, up to this one
 };
 
 // Writes a run's actions as a script file of the game's.
 void WriteActions(const std::string& file, const std::vector<std::string>& actions,
                   const std::string& ending = "");
 
-// Prints each violation with the session's seed and the run's actions, and leaves the save the
-// run started on, its actions and a replay command in a folder of the session's under
-// `findingsDir`.
+// Prints each violation with the session's seed and the run's actions (`full`), or in a line
+// with its seed, and leaves the save the run started on, its actions, the output of the
+// session's runs and a replay command in a folder of the session's under `findingsDir`.
 void ReportFindings(const std::string& findingsDir, const Finding& finding,
-                    const std::vector<Violation>& found);
+                    const std::vector<Violation>& found, bool full);
 
 }  // namespace monkey

@@ -12,14 +12,16 @@ std::optional<Payment> ParsePayment(std::string_view message) {
   Payment p;
   char reason[64] = {};
   char skin[64] = {};
+  char balance[64] = {};
   long long delta = 0;
-  long long balance = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "coins %lld for %63[^,], balance %lld%n", &delta, reason, &balance,
+  if (std::sscanf(text.c_str(), "coins %lld for %63[^,], balance %63s%n", &delta, reason, balance,
                   &used) == 3 &&
       used == static_cast<int>(text.size()) && (text[6] == '+' || text[6] == '-')) {
+    char* end = nullptr;
+    p.balance = std::strtod(balance, &end);
+    if (*end != '\0') return std::nullopt;
     p.delta = delta;
-    p.balance = balance;
     p.reason = reason;
     return p;
   }
@@ -38,24 +40,25 @@ Reason ReasonOf(const std::string& word) {
   if (word == "chest") return Reason::Chest;
   if (word == "challenge") return Reason::Challenge;
   if (word == "offer") return Reason::Offer;
-  if (word == "market" || word == "purchase") return Reason::Purchase;
+  if (word == "buy") return Reason::Purchase;
+  if (word == "videos" || word == "follow" || word == "all") return Reason::Other;
   return Reason::Unknown;
 }
 
-std::optional<long double> StoredBalance(const std::string& canon) {
-  if (canon.rfind("i:", 0) == 0) return std::strtold(canon.c_str() + 2, nullptr);
-  if (canon.rfind("f:", 0) == 0) return std::strtold(canon.c_str() + 2, nullptr);
+std::optional<double> StoredBalance(const std::string& canon) {
+  if (canon.rfind("i:", 0) == 0) return std::strtod(canon.c_str() + 2, nullptr);
+  if (canon.rfind("f:", 0) == 0) return std::strtod(canon.c_str() + 2, nullptr);
   if (canon.rfind("s:", 0) != 0 || canon.size() == 2) return std::nullopt;
   const char* begin = canon.c_str() + 2;
   char* end = nullptr;
   errno = 0;
-  const long double v = std::strtold(begin, &end);
+  const double v = std::strtod(begin, &end);
   if (errno != 0 || *end != '\0' || !std::isfinite(v) || std::isspace(*begin)) return std::nullopt;
   return v;
 }
 
-bool ExactBalance(long double value) {
-  return value >= 0 && value <= 1e15L && std::floor(value) == value;
+bool ExactBalance(double value) {
+  return value >= 0 && value <= 1e15 && std::floor(value) == value;
 }
 
 }  // namespace monkey

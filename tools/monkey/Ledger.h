@@ -13,8 +13,8 @@ namespace monkey {
 struct Payment {
   bool coins = true;  // false: a skin granted
   int64_t delta = 0;
-  int64_t balance = 0;
-  std::string skin;  // "Ball7"
+  double balance = 0;  // a balance stored with a fraction keeps it
+  std::string skin;    // "Ball7"
   std::string reason;
 };
 
@@ -35,9 +35,9 @@ Reason ReasonOf(const std::string& word);
 
 // A stored balance as a number, when it is one: the text the game stores, or an integer from
 // older saves. Nothing for anything else.
-std::optional<long double> StoredBalance(const std::string& canon);
+std::optional<double> StoredBalance(const std::string& canon);
 
 // A balance that the game must read exactly as it stands: a whole number from 0 to 10^15.
-bool ExactBalance(long double value);
+bool ExactBalance(double value);
 
 }  // namespace monkey

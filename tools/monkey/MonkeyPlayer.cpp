@@ -27,6 +27,7 @@ std::string TouchAt(float x, float y) {
 std::string MonkeyPlayer::Tap(const Screen& screen, Progress& progress, size_t target, bool hold) {
   const Target& t = screen.targets[target];
   progress.NoteTried(screen.Key(), "tap " + t.path);
+  progress.NotePress(screen, t.path);
   if (!hold) return "tap " + t.path;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, " %.4f",
@@ -34,15 +35,29 @@ std::string MonkeyPlayer::Tap(const Screen& screen, Progress& progress, size_t t
   return "hold " + t.path + seconds;
 }
 
-std::string MonkeyPlayer::TapSomething(const Screen& screen, Progress& progress, bool escaping) {
-  std::vector<size_t> pick;
-  const std::string key = screen.Key();
-  if (escaping) {
-    for (size_t i = 0; i < screen.targets.size(); ++i) {
-      if (!progress.Tried(key, "tap " + screen.targets[i].path)) pick.push_back(i);
-    }
+std::string MonkeyPlayer::Do(const Screen& screen, Progress& progress, const std::string& what) {
+  if (what == "touch-pod") return Touch(screen, progress, 1);
+  if (what == "touch-ball") return Touch(screen, progress, 0);
+  for (size_t i = 0; i < screen.targets.size(); ++i) {
+    if (what == "tap " + screen.targets[i].path) return Tap(screen, progress, i, false);
   }
-  if (pick.empty() && Below(100) < 85) {
+  return "";
+}
+
+std::string MonkeyPlayer::Explore(const Screen& screen, Progress& progress) {
+  const std::string key = screen.Key();
+  const std::vector<std::string> untried = progress.map().Untried(key);
+  if (!untried.empty()) {
+    return Do(screen, progress,
+              untried[static_cast<size_t>(Below(static_cast<int>(untried.size())))]);
+  }
+  if (auto way = progress.map().WayOut(key)) return Do(screen, progress, *way);
+  return "";
+}
+
+std::string MonkeyPlayer::TapSomething(const Screen& screen, Progress& progress) {
+  std::vector<size_t> pick;
+  if (Below(100) < 85) {
     for (size_t i = 0; i < screen.targets.size(); ++i) {
       if (screen.targets[i].interactable) pick.push_back(i);
     }
@@ -81,8 +96,8 @@ std::string MonkeyPlayer::Touch(const Screen& screen, Progress& progress, int ki
 
 std::string MonkeyPlayer::Wait(bool escaping) {
   const int r = Below(100);
-  if (escaping || r < 50) return Frames(1 + Below(escaping ? 30 : 20));
-  if (r < 85) return Frames(18 + Below(162));
+  if (escaping || r < 55) return Frames(1 + Below(escaping ? 30 : 20));
+  if (r < 92) return Frames(18 + Below(162));
   return Frames(180 + Below(1320));
 }
 
@@ -104,6 +119,9 @@ std::string MonkeyPlayer::Next(const Screen& screen, Progress& progress, double 
     againWaited_ = false;
   }
   const bool escaping = progress.Escaping(now);
+  if (escaping && Below(100) < 70) {
+    if (std::string way = Explore(screen, progress); !way.empty()) return way;
+  }
   if (screen.videoShowing) {
     // The video covers the game: its own buttons are all there is to press.
     std::vector<size_t> onVideo;
@@ -114,10 +132,23 @@ std::string MonkeyPlayer::Next(const Screen& screen, Progress& progress, double 
     return Tap(screen, progress,
                onVideo[static_cast<size_t>(Below(static_cast<int>(onVideo.size())))], false);
   }
+  if (settle_) {
+    // A player who means to win lets the ball settle before the next one.
+    settle_ = false;
+    return Frames(20 + Below(70));
+  }
+  std::vector<size_t> spawners;
+  for (size_t i = 0; i < screen.targets.size(); ++i) {
+    if (screen.targets[i].spawner && screen.targets[i].interactable) spawners.push_back(i);
+  }
+  if (!spawners.empty() && screen.popups.empty() && Below(100) < 40) {
+    settle_ = true;
+    return Tap(screen, progress,
+               spawners[static_cast<size_t>(Below(static_cast<int>(spawners.size())))], false);
+  }
   const int r = Below(100);
   const bool boom = screen.boomMode && !screen.balls.empty();
-  if (!screen.targets.empty() && r < (escaping ? 70 : 50))
-    return TapSomething(screen, progress, escaping);
+  if (!screen.targets.empty() && r < (escaping ? 70 : 50)) return TapSomething(screen, progress);
   if (r < (boom ? 80 : 62)) return Touch(screen, progress, boom || Below(3) == 0 ? 0 : 1);
   if (r < 66) return Touch(screen, progress, 2);
   return Wait(escaping);

@@ -1,5 +1,8 @@
 #include "tools/monkey/Progress.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "levelplay/Events.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TapToStartPanel.h"
@@ -30,12 +33,54 @@ void Progress::NoteCommit(const std::vector<engine::StoreChange>& changes) {
 }
 
 void Progress::NoteTried(const std::string& screenKey, const std::string& what) {
-  tried_[screenKey].insert(what);
+  map_.Tried(screenKey, what, now_);
 }
 
-bool Progress::Tried(const std::string& screenKey, const std::string& what) const {
-  const auto it = tried_.find(screenKey);
-  return it != tried_.end() && it->second.count(what) != 0;
+namespace {
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// What a press on a HUD button does when it is heard: the popup it opens, or what it moves.
+std::string EffectOf(const std::string& path) {
+  if (StartsWith(path, "Canvas/GamePanel/Market")) return "PopupMarket";
+  if (StartsWith(path, "Canvas/GamePanel/Top/Settings")) return "PopupSettings";
+  if (StartsWith(path, "Canvas/GamePanel/Challenges")) return "PopupChallenge";
+  if (StartsWith(path, "Canvas/GamePanel/Top/Restart")) return "a restart";
+  if (StartsWith(path, "Canvas/GamePanel/Boom")) return "boom mode";
+  if (StartsWith(path, "Canvas/BallPanel/BallSpawner")) return "a ball dropped";
+  return "";
+}
+
+constexpr double kPressSeconds = 1.0;
+
+}  // namespace
+
+void Progress::NotePress(const Screen& screen, const std::string& path) {
+  if (screen.popups.empty() || screen.videoShowing || EffectOf(path).empty()) return;
+  press_ = Press{path, screen.popups, screen.boomMode, now_};
+}
+
+std::optional<Progress::Verdict> Progress::PressedThrough(const Screen& screen,
+                                                          const std::string& moved) {
+  if (!press_) return std::nullopt;
+  const Press p = *press_;
+  if (now_ - p.at > kPressSeconds) press_.reset();
+  const std::string effect = EffectOf(p.path);
+  bool heard = effect == moved || (effect == "boom mode" && screen.boomMode && !p.boomMode);
+  for (const std::string& name : screen.popups) {
+    if (name == effect && std::find(p.popups.begin(), p.popups.end(), name) == p.popups.end())
+      heard = true;
+  }
+  if (!heard) return std::nullopt;
+  press_.reset();
+  std::string covered;
+  for (const std::string& name : p.popups) covered += (covered.empty() ? "" : ", ") + name;
+  return Verdict{"press-through-popup",
+                 "the HUD button " + p.path + " took a press while " + covered +
+                     " covered it: " + effect + (effect.rfind("Popup", 0) == 0 ? " opened" : ""),
+                 false};
 }
 
 std::optional<Progress::Verdict> Progress::Look(engine::Engine&, const Screen& screen, double now) {
@@ -46,12 +91,16 @@ std::optional<Progress::Verdict> Progress::Look(engine::Engine&, const Screen& s
     wasTimeout_ = level->IsTimeout();
     wasChallenge_ = level->IsChallenge();
   }
+  now_ = now;
+  const std::optional<Verdict> through = PressedThrough(screen, *moved_);
   if (!moved_->empty()) {
     lastMove_ = now;
     lastMoveWhat_ = *moved_;
     moved_->clear();
-    tried_.clear();
+    map_.Clear();
   }
+  map_.Seen(screen);
+  if (through) return through;
 
   // A countdown runs whenever an attempt is played with nothing over the level.
   const bool covered =
@@ -75,17 +124,13 @@ std::optional<Progress::Verdict> Progress::Look(engine::Engine&, const Screen& s
 
   const double still = now - lastMove_;
   if (still < kStuckSeconds) return std::nullopt;
-  bool allTried = true;
-  const std::string key = screen.Key();
-  for (const Target& t : screen.targets) allTried = allTried && Tried(key, "tap " + t.path);
-  if (screen.pod) allTried = allTried && Tried(key, "touch-pod");
-  if (!screen.balls.empty()) allTried = allTried && Tried(key, "touch-ball");
+  const bool allTried = map_.Exhausted(screen.Key());
   if (!allTried && still < kHopelessSeconds) return std::nullopt;
-  return Verdict{"stuck", "nothing has moved the game on for " +
-                              std::to_string(static_cast<int>(still)) +
-                              " s of game time (last: " + lastMoveWhat_ + ")" +
-                              (allTried ? ", though every button here was tried" : "") + "; " +
-                              screen.Describe()};
+  return Verdict{
+      "stuck", "nothing has moved the game on for " + std::to_string(static_cast<int>(still)) +
+                   " s of game time (last: " + lastMoveWhat_ + ")" +
+                   (allTried ? ", though everything was tried here and where it led" : "") + "; " +
+                   screen.Describe()};
 }
 
 }  // namespace monkey

@@ -23,9 +23,9 @@ std::string Shown(const Values& values, const std::string& key) {
   return it == values.end() ? "nothing" : "\"" + it->second + "\"";
 }
 
-std::string Amount(long double v) {
+std::string Amount(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.0Lf", v);
+  std::snprintf(text, sizeof text, "%.17g", v);
   return text;
 }
 
@@ -73,10 +73,10 @@ std::string SessionCheck::Tail() const {
   return out;
 }
 
-std::optional<long double> SessionCheck::CommittedBalance() const {
+std::optional<double> SessionCheck::CommittedBalance() const {
   const auto it = committed_.find(kBalanceKey);
   // No balance stored reads as the default of none.
-  if (it == committed_.end()) return 0.0L;
+  if (it == committed_.end()) return 0.0;
   return StoredBalance(it->second);
 }
 
@@ -124,9 +124,9 @@ void SessionCheck::RequireLogged(const char* when) {
 void SessionCheck::Committed(const Values& before) {
   // The balance.
   const auto oldIt = before.find(kBalanceKey);
-  const std::optional<long double> oldBalance =
-      oldIt == before.end() ? std::optional<long double>(0.0L) : StoredBalance(oldIt->second);
-  const std::optional<long double> newBalance = CommittedBalance();
+  const std::optional<double> oldBalance =
+      oldIt == before.end() ? std::optional<double>(0.0) : StoredBalance(oldIt->second);
+  const std::optional<double> newBalance = CommittedBalance();
   if (!newBalance) {
     Fail("balance-lost", "the balance was committed as " + Shown(committed_, kBalanceKey) +
                              ", which is no number (it was " + Shown(before, kBalanceKey) + ")");
@@ -145,6 +145,7 @@ void SessionCheck::Committed(const Values& before) {
   if (newLevel != oldLevel) {
     if (newLevel == oldLevel + 1) {
       ++wins_;
+      ++reached_["a level won"];
       winPayments_ = chestPayments_ = 0;
       const int oldChest = IntOf(before, "ChessProgressKey").value_or(0);
       const int newChest = IntOf(committed_, "ChessProgressKey").value_or(0);
@@ -170,38 +171,40 @@ void SessionCheck::Committed(const Values& before) {
 }
 
 void SessionCheck::Paid(const Payment& p) {
+  ++reached_[(p.coins ? "coins for " : "a skin for ") + p.reason];
   const Reason reason = ReasonOf(p.reason);
   if (reason == Reason::Unknown) {
     Fail("ledger-reason", "a payment for \"" + p.reason + "\", a reason the monkey does not know");
   }
   if (!p.coins) {
-    if (granted_.count(p.skin)) Fail("reward-twice", "the skin " + p.skin + " was granted twice");
-    if (!newlyUnlocked_.count(p.skin)) {
+    const std::string key = "Unlocked" + p.skin;
+    if (Shown(committed_, key) != "\"i:1\"") {
       Fail("ledger-not-committed", "the skin " + p.skin + " was logged as granted for " + p.reason +
-                                       " but its unlock was not committed just before (the file "
-                                       "holds " +
-                                       Shown(committed_, "Unlocked" + p.skin) + ")");
+                                       " but the file holds " + Shown(committed_, key) + " for it");
+    } else if (!newlyUnlocked_.count(p.skin)) {
+      Fail("skin-granted-owned", "the skin " + p.skin + " was logged as granted for " + p.reason +
+                                     ", but it was unlocked already: a second grant, or a reward "
+                                     "that gives the player nothing");
     }
-    granted_.insert(p.skin);
     newlyUnlocked_.erase(p.skin);
     return;
   }
-  const std::optional<long double> committed = CommittedBalance();
-  if (!committed || *committed != static_cast<long double>(p.balance)) {
+  const std::optional<double> committed = CommittedBalance();
+  if (!committed || *committed != p.balance) {
     Fail("ledger-not-committed", "a payment of " + std::to_string(p.delta) + " for " + p.reason +
-                                     " was logged with balance " + std::to_string(p.balance) +
+                                     " was logged with balance " + Amount(p.balance) +
                                      " but the file holds " + Shown(committed_, kBalanceKey));
   }
   if (balance_) {
-    const long double sum = *balance_ + static_cast<long double>(p.delta);
-    const bool clamped = p.balance == static_cast<int64_t>(1e15) && sum >= 1e15L;
-    if (sum != static_cast<long double>(p.balance) && !clamped) {
+    const double sum = *balance_ + static_cast<double>(p.delta);
+    const bool clamped = p.balance == 1e15 && sum >= 1e15;
+    if (sum != p.balance && !clamped) {
       Fail("ledger-sum", "the balance was " + Amount(*balance_) + ", a payment of " +
                              std::to_string(p.delta) + " for " + p.reason + " logged balance " +
-                             std::to_string(p.balance));
+                             Amount(p.balance));
     }
   }
-  balance_ = static_cast<long double>(p.balance);
+  balance_ = p.balance;
   if (unlogged_ && *unlogged_ == *balance_) unlogged_.reset();
   switch (reason) {
     case Reason::Win:
@@ -264,8 +267,8 @@ void SessionCheck::Line(std::string_view raw) {
     }
   } else if (tag == kReady && words.size() == 2) {
     ready_ = true;
-    const long double held = std::strtold(words[1].c_str(), nullptr);
-    const std::optional<long double> stored = CommittedBalance();
+    const double held = std::strtod(words[1].c_str(), nullptr);
+    const std::optional<double> stored = CommittedBalance();
     if (stored && ExactBalance(*stored) && held != *stored) {
       Fail("balance-misread", "the file holds the balance " + Shown(committed_, kBalanceKey) +
                                   " and the game started with " + words[1]);
@@ -293,6 +296,8 @@ void SessionCheck::Line(std::string_view raw) {
     frame_ = std::atoll(words[0].c_str());
     time_ = std::strtod(words[1].c_str(), nullptr);
     if (tag == kAction && words.size() >= 3) actions_.push_back(Unescape(words[2]));
+  } else if (tag == kPopup && !words.empty()) {
+    ++reached_[words[0]];
   } else if (tag == kViolation && !words.empty()) {
     Fail(words[0], words.size() > 1 ? Unescape(words[1]) : "");
   } else if (tag == kFinal) {

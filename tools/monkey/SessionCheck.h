@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,6 +60,9 @@ class SessionCheck {
   // Kills that fell between a payment's commit and its log line: the file holds the payment,
   // the ledger does not yet.
   int killsBeforeLedger() const { return killsBeforeLedger_; }
+  // What the session reached: wins, popups opened and payments by name, kept across runs.
+  int wins() const { return wins_; }
+  const std::map<std::string, int>& reached() const { return reached_; }
 
  private:
   struct Change {
@@ -70,7 +74,7 @@ class SessionCheck {
   void Committed(const Values& before);
   void Paid(const Payment& p);
   void RequireLogged(const char* when);
-  std::optional<long double> CommittedBalance() const;
+  std::optional<double> CommittedBalance() const;
   static std::string Differences(const Values& want, const Values& got);
 
   Values committed_;  // what the file must hold
@@ -88,8 +92,8 @@ class SessionCheck {
 
   // The ledger: the balance after the last payment logged, and a committed balance that no
   // payment has explained yet.
-  std::optional<long double> balance_;
-  std::optional<long double> unlogged_;
+  std::optional<double> balance_;
+  std::optional<double> unlogged_;
   int killsBeforeLedger_ = 0;
   // The rewards of the current win: from one win to the next, across runs.
   int wins_ = 0;
@@ -98,7 +102,7 @@ class SessionCheck {
   int challengesPassed_ = 0;
   int challengePayments_ = 0;
   std::set<std::string> newlyUnlocked_;  // ball ids whose unlock awaits its log line
-  std::set<std::string> granted_;
+  std::map<std::string, int> reached_;
 };
 
 }  // namespace monkey

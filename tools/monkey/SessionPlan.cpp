@@ -41,6 +41,11 @@ const char* StartName(Start start) {
   return "";
 }
 
+std::vector<std::string> AdsArguments(const std::string& mode) {
+  if (mode == "player" || mode.empty()) return {};
+  return {"--ads", mode};
+}
+
 SessionPlan PlanSession(uint64_t seed, double scale) {
   std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 17);
   auto below = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };

@@ -34,8 +34,12 @@ struct SessionPlan {
   std::vector<RunPlan> runs;
 };
 
+// The modes of the game's --ads, and "player": the game's own data decides (a network that
+// fills most loads, with a player who closes the video once it has paid).
 inline constexpr const char* kAdModes[] = {"watch",     "close", "fail-load",
                                            "fail-show", "none",  "player"};
+// The game program's arguments for a mode: none for "player".
+std::vector<std::string> AdsArguments(const std::string& mode);
 
 // The plan a seed gives; `scale` shortens or lengthens every run's game time.
 SessionPlan PlanSession(uint64_t seed, double scale);

@@ -30,6 +30,7 @@ inline constexpr std::string_view kBegin = "@c+";     // [clear] changes: a comm
 inline constexpr std::string_view kDone = "@c.";      // the commit begun last is on disk
 inline constexpr std::string_view kAction = "@a";     // FRAME TIME TEXT: an action starts
 inline constexpr std::string_view kBeat = "@f";       // FRAME TIME: frames go on
+inline constexpr std::string_view kPopup = "@p";      // NAME: a popup opened
 inline constexpr std::string_view kViolation = "@v";  // KIND MESSAGE, found in the game
 inline constexpr std::string_view kFinal = "@final";  // the store in memory at the end
 inline constexpr std::string_view kEnd = "@end";      // FRAME: the run quit normally

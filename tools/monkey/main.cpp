@@ -36,11 +36,26 @@ void PrintFigures(const monkey::Figures& f) {
       "%s; %d of them inside a commit, %d between a payment's commit and its log line), "
       "%d runs replayed, in %.1f s of wall time\n",
       kills ? "" : " (", f.killsInsideCommit, f.killsBeforeLedger, f.replayed, f.wallSeconds);
+  std::printf("monkey: reached");
+  sep = " ";
+  for (const auto& [what, n] : f.reached) {
+    std::printf("%s%s %d", sep, what.c_str(), n);
+    sep = ", ";
+  }
+  std::printf("\n");
   std::printf("monkey: %d violations in %d sessions", f.Violations(), f.violatedSessions);
   sep = ": ";
   for (const auto& [kind, n] : f.violations) {
     std::printf("%s%s %d", sep, kind.c_str(), n);
     sep = ", ";
+  }
+  if (!f.ignored.empty()) {
+    std::printf("; ignored as asked");
+    sep = ": ";
+    for (const auto& [kind, n] : f.ignored) {
+      std::printf("%s%s %d", sep, kind.c_str(), n);
+      sep = ", ";
+    }
   }
   std::printf("\n");
 }
@@ -72,6 +87,13 @@ int main(int argc, char** argv) {
   app.add_option("--replays", o.replays, "how many runs to replay that way")
       ->check(CLI::Range(0, 1000000));
   app.add_flag("--verbose", o.verbose, "a line per session");
+  app.add_option(
+         "--full-reports", o.fullReports,
+         "sessions of each kind of violation printed with their actions; the rest get a line")
+      ->check(CLI::Range(0, 1000000));
+  app.add_option("--ignore", o.ignore,
+                 "kinds of violation only to count (a known fault being fixed)")
+      ->delimiter(',');
   // One game, run by the monkey in a process of its own.
   app.add_flag("--child", child)->group("");
   app.add_option("--save-dir", c.saveDir)->group("");
