@@ -1,7 +1,12 @@
 #include "tools/monkey/ChildRun.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -58,6 +63,20 @@ void EmitCommit(bool clearAll, const std::vector<engine::StoreChange>& changes, 
     Emit(kDone);
   } else {
     Emit(kBegin, Changes(clearAll, changes));
+  }
+}
+
+// The frame a planted fault strikes at, some seconds into play.
+constexpr int64_t kFaultFrame = 240;
+
+void PlantFault(engine::Engine& e, const std::string& fault) {
+  if (fault == "crash") std::raise(SIGSEGV);
+  if (fault == "hang") {
+    for (;;) pause();
+  }
+  if (fault == "unlogged") {
+    const std::string text = e.store().GetString("CurrencyKey", "0");
+    e.store().SetString("CurrencyKey", std::to_string(std::atoll(text.c_str()) + 7));
   }
 }
 
@@ -144,6 +163,7 @@ void Play(engine::Engine& e, const ChildOptions& o) {
     if (e.quitRequested()) break;
     e.Frame(kFrameSeconds);
     const int64_t frame = e.frameCount();
+    if (ready && frame == kFaultFrame) PlantFault(e, o.fault);
     if (frame % kBeatFrames == 0) Emit(kBeat, FrameAndTime(e));
     if (ready && !quitting && frame % kLookFrames == 0) {
       judge(progress.Look(e, look(), e.time()));

@@ -14,6 +14,9 @@ struct ChildOptions {
   uint64_t gameSeed = 1;
   uint64_t playerSeed = 1;
   double seconds = 60;  // game time to play before quitting
+  // A fault planted for the monkey's own tests, a few seconds into play: "crash" (a segfault),
+  // "hang" (the frames stop) or "unlogged" (coins stored without a payment); empty: none.
+  std::string fault;
 };
 
 // The process's exit status: 0 after a normal quit, 3 when the game threw.

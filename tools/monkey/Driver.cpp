@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -118,13 +119,17 @@ class Monkey {
     const RunPlan& run = s.plan_();
     CopySave(s.save().string(), s.runStart().string());
     s.check.BeginRun(ReadSave(s.save().string(), s.scratch().string()));
-    const std::vector<std::string> argv = {o_.self,         "--child",
-                                           "--data",        o_.dataDir,
-                                           "--save-dir",    s.save().string(),
-                                           "--game-seed",   std::to_string(run.gameSeed),
-                                           "--player-seed", std::to_string(run.playerSeed),
-                                           "--ads",         s.plan.ads,
-                                           "--seconds",     std::to_string(run.seconds)};
+    std::vector<std::string> argv = {o_.self,         "--child",
+                                     "--data",        o_.dataDir,
+                                     "--save-dir",    s.save().string(),
+                                     "--game-seed",   std::to_string(run.gameSeed),
+                                     "--player-seed", std::to_string(run.playerSeed),
+                                     "--ads",         s.plan.ads,
+                                     "--seconds",     std::to_string(run.seconds)};
+    if (!o_.childFault.empty()) {
+      argv.push_back("--fault");
+      argv.push_back(o_.childFault);
+    }
     s.pid = Spawn(argv, s.fd);
     if (s.pid < 0) throw std::runtime_error("cannot start a game process: " + o_.self);
     s.partial.clear();
@@ -240,6 +245,11 @@ class Monkey {
     figures_.gameSeconds += s.check.time();
     std::vector<Violation> found;
     for (Violation& v : s.check.TakeViolations()) {
+      // The same fault twice in one run is one fault.
+      const bool again = std::any_of(found.begin(), found.end(), [&v](const Violation& f) {
+        return f.kind == v.kind && f.message == v.message;
+      });
+      if (again) continue;
       if (o_.ignore.count(v.kind)) {
         ++figures_.ignored[v.kind];
       } else {
@@ -260,7 +270,7 @@ class Monkey {
       ReportFindings(
           o_.findingsDir,
           Finding{s.plan, s.startSaid, s.run, s.runStart().string(), s.check.actions(), how,
-                  s.killedInsideCommit, s.check.frame(), s.check.time(), s.transcripts},
+                  s.killedInsideCommit, s.check.frame(), s.check.time(), s.transcripts, o_.dataDir},
           found, full);
       Close(s);
       return;
@@ -283,8 +293,8 @@ class Monkey {
     std::vector<std::string> argv = {o_.replayGame, "--headless", "--seed",
                                      std::to_string(s.plan_().gameSeed)};
     for (const std::string& a : AdsArguments(s.plan.ads)) argv.push_back(a);
-    for (const std::string& a :
-         {std::string("--save-dir"), dir.string(), std::string("--script"), script.string()}) {
+    for (const std::string& a : {std::string("--data"), o_.dataDir, std::string("--save-dir"),
+                                 dir.string(), std::string("--script"), script.string()}) {
       argv.push_back(a);
     }
     const pid_t pid = Spawn(argv, fd);

@@ -24,6 +24,8 @@ struct DriverOptions {
   // Sessions of each kind of violation printed in full, with their actions; the others get
   // a line each (their findings folder is written all the same).
   int fullReports = 3;
+  // A fault for every game to plant, for the monkey's own tests (see ChildOptions).
+  std::string childFault;
 };
 
 struct Figures {

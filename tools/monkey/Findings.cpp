@@ -71,8 +71,9 @@ void ReportFindings(const std::string& findingsDir, const Finding& f,
        << "cp \"$here\"/start/* \"$save\"/ 2>/dev/null\n"
        << "exec \"${GAME:-build/poddrop}\" --headless --seed " << run.gameSeed;
     for (const std::string& a : AdsArguments(f.plan.ads)) sh << " " << a;
-    sh << " --save-dir \"$save\" --script \"$here/actions.txt\" --dump-state "
-          "\"$save/state.json\"\n";
+    sh << " --data \"" << fs::absolute(f.dataDir).string()
+       << "\" --save-dir \"$save\" --script \"$here/actions.txt\" --dump-state "
+          "\"$save/state.json\" \"$@\"\n";
   }
   fs::permissions(dir / "replay.sh", fs::perms::owner_exec | fs::perms::group_exec,
                   fs::perm_options::add, ec);

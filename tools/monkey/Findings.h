@@ -20,6 +20,7 @@ struct Finding {
   int64_t frame = 0;
   double time = 0;
   std::vector<std::string> transcripts;  // each run's output, up to this one
+  std::string dataDir;
 };
 
 // Writes a run's actions as a script file of the game's.

@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
   app.add_option("--player-seed", c.playerSeed)->group("");
   app.add_option("--ads", c.ads)->group("");
   app.add_option("--seconds", c.seconds)->group("");
+  app.add_option("--fault", c.fault)->group("");
+  // For the monkey's own tests: every game plants this fault (crash, hang, unlogged).
+  app.add_option("--child-fault", o.childFault)->group("");
+  // scripts/monkey passes its defaults first: a later value of the same option wins.
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_name() != "--ignore" && option->get_type_size() == 1)
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
   CLI11_PARSE(app, argc, argv);
 
   if (child) {
