@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -60,9 +61,10 @@ bool VideoReady() {
   return ads && ads->IsRewardedVideoReady();
 }
 
-int Balance() {
+// Whole coins; the balance never leaves 0 to 10^15, which a 64-bit integer holds exactly.
+int64_t Balance() {
   UserDataManager* user = UserDataManager::Instance();
-  return user ? user->Currency() : 0;
+  return user ? static_cast<int64_t>(user->Currency()) : 0;
 }
 
 }  // namespace
@@ -109,12 +111,12 @@ void Autoplay::Finish(engine::Engine& engine, bool won) {
   if (played_ >= levels_) engine.RequestQuit();
 }
 
-void Autoplay::NotePayment(const std::string& what, int balance) {
+void Autoplay::NotePayment(const std::string& what, int64_t balance) {
   payments_.push_back(what + ", balance " + std::to_string(balance));
 }
 
 void Autoplay::WatchPayments(engine::Engine& engine) {
-  const int balance = Balance();
+  const int64_t balance = Balance();
   PopupChess* chest = engine.FindObjectOfType<PopupChess>();
   if (chest) {
     const auto& items = chest->ChessItems();
@@ -123,7 +125,7 @@ void Autoplay::WatchPayments(engine::Engine& engine) {
       if (!items[i] || !items[i]->IsOpen() || chestOpen_[i]) continue;
       chestOpen_[i] = true;
       ++chestOpenings_;
-      const int gained = balance - balance_;
+      const int64_t gained = balance - balance_;
       balance_ = balance;
       std::string what = "chest " + std::to_string(i + 1) + " (" +
                          (chestOpenings_ <= PopupChess::kKeys ? "key " : "video key ") +
@@ -139,7 +141,7 @@ void Autoplay::WatchPayments(engine::Engine& engine) {
     }
   }
   if (balance != balance_) {
-    const int gained = balance - balance_;
+    const int64_t gained = balance - balance_;
     balance_ = balance;
     NotePayment(std::string("win reward") + (pressedTriple_ ? " (triple)" : "") + ": " +
                     std::to_string(gained) + " coins",
@@ -197,11 +199,21 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   PopupWin* win = engine.FindObjectOfType<PopupWin>();
   PopupSkinUnlocked* offer = engine.FindObjectOfType<PopupSkinUnlocked>();
   PopupPlayChallenge* challenge = engine.FindObjectOfType<PopupPlayChallenge>();
-  if (!chest && !win && !offer && !challenge) return false;
+  // Outside a challenge, the claim of one passed in a run that ended before it.
+  PopupWinChallenge* claim = engine.FindObjectOfType<PopupWinChallenge>();
+  if (!chest && !win && !offer && !challenge && !claim) return false;
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
   if (chest) return PassChest(engine, *chest);
+  if (claim) {
+    engine::Vector2 at;
+    if (engine::GameObject* b = PressableChild(*claim, "Panel/Claim");
+        b && BotFinger::CentreOf(*b, at)) {
+      TapObject(engine, at);
+    }
+    return true;
+  }
   if (challenge && !offer) {
     engine::Vector2 at;
     const char* way = choices_.playChallenges ? "Panel/Play" : "Panel/Close";
@@ -384,9 +396,11 @@ void Autoplay::PlayTry(engine::Engine& engine, LevelManager* level) {
 }
 
 void Autoplay::NoteChallenge(bool won, int secondsLeft, const std::string& reward) {
-  std::printf("challenge %d: %s with %d s left, reward %s\n", challengeId_, won ? "won" : "lost",
-              secondsLeft, reward.c_str());
-  std::fflush(stdout);
+  if (printLevels_) {
+    std::printf("challenge %d: %s with %d s left, reward %s\n", challengeId_, won ? "won" : "lost",
+                secondsLeft, reward.c_str());
+    std::fflush(stdout);
+  }
   challengeEnded_ = true;
 }
 

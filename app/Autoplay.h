@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ class Autoplay {
   void NoteChallenge(bool won, int secondsLeft, const std::string& reward);
   // Notes what the balance gained since the last look, and what each newly opened chest held.
   void WatchPayments(engine::Engine& engine);
-  void NotePayment(const std::string& what, int balance);
+  void NotePayment(const std::string& what, int64_t balance);
 
   int levels_;
   Choices choices_;
@@ -96,7 +97,7 @@ class Autoplay {
   bool askedForKeys_ = false;
   bool pressedTriple_ = false;
   double winButtonSince_ = -1;
-  int balance_ = 0;
+  int64_t balance_ = 0;
   int chestOpenings_ = 0;
   std::vector<bool> chestOpen_;
   std::vector<std::string> payments_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "platform/Store.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ServiceEventLog.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/SvgDocument.h"
 
@@ -236,6 +238,7 @@ int RunGame(const CommandLine& cl) {
   }
   engine::Engine& engine = *run->engine;
 
+  bool dumps = !cl.dumpState.empty();
   if (!cl.script.empty()) {
     std::string error;
     const auto text = ReadTextFile(cl.script, &error);
@@ -248,8 +251,12 @@ int RunGame(const CommandLine& cl) {
       std::fprintf(stderr, "poddrop: %s\n", parsed.error.c_str());
       return 2;
     }
+    dumps = std::any_of(parsed.actions.begin(), parsed.actions.end(),
+                        [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Dump; });
     run->script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
   }
+  // A dump lists every event of the run; without one, memory keeps only the recent ones.
+  if (dumps) engine::ServiceEventLog::Current().KeepEverything();
 
   if (cl.autoplay > 0) {
     run->bot = std::make_unique<Autoplay>(cl.autoplay,

@@ -88,6 +88,9 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     } else if (verb == "quit") {
       a.kind = ScriptAction::Kind::Quit;
       if (words.size() != 1) return fail("quit takes nothing");
+    } else if (verb == "kill") {
+      a.kind = ScriptAction::Kind::Kill;
+      if (words.size() != 1) return fail("kill takes nothing");
     } else {
       return fail("unknown action '" + verb + "'");
     }

@@ -7,7 +7,7 @@
 
 // A player's or a test's run written down: one action a line.
 struct ScriptAction {
-  enum class Kind { Wait, Tap, Hold, Touch, Screenshot, Dump, Quit };
+  enum class Kind { Wait, Tap, Hold, Touch, Screenshot, Dump, Quit, Kill };
   Kind kind;
   int line = 0;
   float seconds = 0;        // wait, hold

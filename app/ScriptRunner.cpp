@@ -1,5 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "app/ObjectPaths.h"
 #include "app/StateDump.h"
 #include "foundation/LoadingManager.h"
@@ -131,6 +134,14 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
         next_ = actions_.size();
         engine.RequestQuit();
         return Status::Done;
+      case Kind::Kill:
+#ifdef __EMSCRIPTEN__
+        return Fail(a, "kill ends a process, and a page has none to end");
+#else
+        // The end a phone gives a game in the background: at once, with nothing written after.
+        ::kill(::getpid(), SIGKILL);
+        return Status::Done;
+#endif
     }
   }
   return Status::Done;

@@ -91,6 +91,8 @@ json DumpState(engine::Engine& e) {
   json state;
   state["store"] = StoreSection(e);
   state["events"] = EventSection();
+  // Older events than those listed; none in a run that was asked for a dump from its start.
+  state["eventsDropped"] = engine::ServiceEventLog::Current().dropped();
   state["log"] = LogSection();
   state["popups"] = PopupSection();
   state["buttons"] = ButtonSection(e);

@@ -1,7 +1,11 @@
 // Memory over a long session: the bot plays thousands of levels headless, as `poddrop --headless
-// --autoplay N` does, and the resident set size is read after every block of levels. A game that
-// keeps something per level for ever shows it here as steady growth; the figure to watch is the
-// median growth per level, which must be about zero.
+// --autoplay N --ads watch --offers accept --challenges play` does (every video watched, so
+// every reward, chest, skin offer and challenge comes with its popups, payments and events), and
+// the resident set size is read after every block of levels. A game that keeps something per
+// level for ever shows it here as steady growth; the figures to watch are the growth per level,
+// the median of the blocks and from the end of the warm-up block to the end, which must stay
+// under 50 bytes. The second session keeps every service event in memory, as a run asked for a
+// state dump does (and as every run did before), to show side by side what the bounded log saves.
 //
 // Timed: the whole session, once (one iteration); the time is a by-product, the counters are
 // the result. Before every reading the allocator hands freed pages back, so the size follows
@@ -20,6 +24,7 @@
 #include "BotSession.h"
 #include "app/Autoplay.h"
 #include "platform/Engine.h"
+#include "platform/services/ServiceEventLog.h"
 
 namespace {
 
@@ -39,10 +44,17 @@ double ResidentBytes() {
 
 void BM_SoakLevels(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
+  const bool keepEvents = state.range(1) != 0;
+  state.SetLabel(keepEvents ? "every event kept (a run that dumps its state)"
+                            : "recent events kept");
   for (auto _ : state) {
-    bench::BotSession session("soak", levels, 1);
+    bench::BotSession session(
+        "soak", levels, 1,
+        Autoplay::Choices{.watchAds = true, .acceptOffers = true, .playChallenges = true},
+        engine::AdMode::Watch);
     std::unique_ptr<engine::Engine>& e = session.game;
     Autoplay& bot = session.bot;
+    if (keepEvents) engine::ServiceEventLog::Current().KeepEverything();
     const double atBoot = ResidentBytes();
     std::vector<double> readings;  // after each block
     int next = kBlock;
@@ -58,6 +70,10 @@ void BM_SoakLevels(benchmark::State& state) {
       }
     }
     const double atEnd = ResidentBytes();
+    const auto& events = engine::ServiceEventLog::Current();
+    state.counters["events_in_memory"] = static_cast<double>(events.events().size());
+    state.counters["events_reported"] =
+        static_cast<double>(events.events().size() + events.dropped());
     e.reset();
 
     std::vector<double> perLevel;  // bytes per level in each block after the first
@@ -73,7 +89,12 @@ void BM_SoakLevels(benchmark::State& state) {
     state.counters["growth_B_per_level_start_to_end"] = after > 0 ? (atEnd - atStart) / after : 0;
   }
 }
-BENCHMARK(BM_SoakLevels)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SoakLevels)
+    ->ArgNames({"levels", "keep_events"})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

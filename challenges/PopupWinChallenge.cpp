@@ -1,5 +1,6 @@
 #include "challenges/PopupWinChallenge.h"
 
+#include <optional>
 #include <string>
 
 #include "ads/GameAnalytics.h"
@@ -7,7 +8,10 @@
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
 #include "foundation/Payments.h"
+#include "foundation/PendingRewards.h"
+#include "foundation/PopupManager.h"
 #include "levelplay/LevelManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/ui/Image.h"
@@ -24,6 +28,35 @@ void PopupWinChallenge::Init() {
     return;
   }
   const ::ChallengeDetail& c = *challenge_;
+  ShowReward(c);
+
+  const int taken = static_cast<int>(c.time) - level->score;
+  if (takenText) takenText->SetText(ChallengeItem::FormatBestScore(taken));
+  // The best time, the pass and the reward still to claim are one win: a game that ends
+  // before the claim finds the challenge passed and its reward waiting at the next start.
+  engine::PlayerPrefs::Transaction win;
+  if (c.BestScore() == 0 || taken < c.BestScore()) c.SetBestScore(taken);
+  if (c.State() == ChallengeState::Passed) {
+    if (rewardGroup) rewardGroup->SetActive(false);
+    if (imageButtonClaim) imageButtonClaim->SetSprite(okSprite);
+    if (claimText) claimText->SetText("OK");
+  } else {
+    c.SetState(ChallengeState::Passed);
+    PendingRewards::StoreChallenge(c.id);
+    isNewPassed = true;
+  }
+}
+
+void PopupWinChallenge::InitPending(const ::ChallengeDetail& c) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Win();
+  challenge_ = &c;
+  ShowReward(c);
+  // A first pass stored its time as the best one.
+  if (takenText) takenText->SetText(ChallengeItem::FormatBestScore(c.BestScore()));
+  isNewPassed = true;
+}
+
+void PopupWinChallenge::ShowReward(const ::ChallengeDetail& c) {
   if (c.rewardType == RewardType::Ball) {
     if (ballIcon && c.ball) ballIcon->SetSprite(c.ball->MarketIcon);
     if (coinText) coinText->gameObject().SetActive(false);
@@ -31,19 +64,53 @@ void PopupWinChallenge::Init() {
     if (ballIcon) ballIcon->gameObject().SetActive(false);
     if (coinText) coinText->SetText(std::to_string(c.coin) + " <sprite=0>");
   }
+}
 
-  const int taken = static_cast<int>(c.time) - level->score;
-  if (takenText) takenText->SetText(ChallengeItem::FormatBestScore(taken));
-  if (c.BestScore() == 0 || taken < c.BestScore()) c.SetBestScore(taken);
-  if (c.State() == ChallengeState::Passed) {
-    if (rewardGroup) rewardGroup->SetActive(false);
-    if (imageButtonClaim) imageButtonClaim->SetSprite(okSprite);
-    if (claimText) claimText->SetText("OK");
+void PopupWinChallenge::PayReward(const ::ChallengeDetail& c) {
+  // The reward and the end of its wait are one commit.
+  engine::PlayerPrefs::Transaction pay;
+  if (c.rewardType == RewardType::Ball) {
+    if (c.ball) c.ball->Grant(Payments::kChallenge);
   } else {
-    // Passed is stored with the reward, at the claim: a game that ends before the claim leaves
-    // the challenge failed, to be won and paid again, rather than passed and never paid.
-    isNewPassed = true;
+    Payments::Coins(c.coin, Payments::kChallenge);
   }
+  PendingRewards::ClearChallenge();
+}
+
+bool PopupWinChallenge::ResumePending(LevelManager& level) {
+  const std::optional<int> id = PendingRewards::PendingChallenge();
+  if (!id) return false;
+  ChallengeManager* manager = ChallengeManager::Instance();
+  const ::ChallengeDetail* challenge = nullptr;
+  if (manager) {
+    for (const ::ChallengeDetail* c : manager->ChallengeDetailList()) {
+      if (c && c->id == *id) challenge = c;
+    }
+  }
+  if (!challenge) {
+    // Kept: a later form of the catalogue may know it again.
+    engine::Log::Warning("The reward of challenge " + std::to_string(*id) +
+                         ", passed in the last run, waits: the catalogue has no such challenge");
+    return false;
+  }
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  PopupWinChallenge* popup = nullptr;
+  engine::GameObject* made = nullptr;
+  if (level.popupWinChallengeTemplate && popups) {
+    made = &engine::Instantiate(*level.popupWinChallengeTemplate);
+    popup = made->GetComponent<PopupWinChallenge>();
+  }
+  if (!popup) {
+    if (made) engine::DestroyImmediate(*made);
+    engine::Log::Info("The reward of challenge " + std::to_string(*id) +
+                      ", passed in the last run, is paid without its popup: there is no "
+                      "challenge won popup to show");
+    PayReward(*challenge);
+    return false;
+  }
+  popup->InitPending(*challenge);
+  popups->Show(*popup, 0, false);
+  return true;
 }
 
 void PopupWinChallenge::OnClaimButtonClick() {
@@ -51,15 +118,8 @@ void PopupWinChallenge::OnClaimButtonClick() {
   if (claimed_) return;
   claimed_ = true;
   if (isNewPassed && challenge_) {
-    const ::ChallengeDetail& c = *challenge_;
-    engine::PlayerPrefs::Transaction pass;
-    c.SetState(ChallengeState::Passed);
-    GameAnalytics::WinChallenge(c.id);
-    if (c.rewardType == RewardType::Ball) {
-      if (c.ball) c.ball->Grant(Payments::kChallenge);
-    } else {
-      Payments::Coins(c.coin, Payments::kChallenge);
-    }
+    GameAnalytics::WinChallenge(challenge_->id);
+    PayReward(*challenge_);
   }
   if (LevelManager* level = LevelManager::Instance()) {
     level->SetIsChallenge(false);

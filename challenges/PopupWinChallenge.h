@@ -7,6 +7,7 @@
 #include "platform/ui/Sprite.h"
 
 class ChallengeDetail;
+class LevelManager;
 
 // A challenge won in time: records the best time and, the first time only, passes the challenge
 // and grants its reward through the claim button, which then leads back to normal play.
@@ -40,12 +41,21 @@ class PopupWinChallenge : public ZintGames::Popup::PopupBase {
 
   // Scores the win; the level controller runs it before it shows the popup.
   void Init();
+  // For a challenge passed whose reward the last run ended before claiming: the claim only.
+  void InitPending(const ::ChallengeDetail& challenge);
+  // At a start, opens the claim of a challenge passed in the last run and not claimed, or
+  // pays its reward at once (with a log line) when the popup cannot be shown; false when no
+  // popup was opened.
+  static bool ResumePending(LevelManager& level);
   void OnClaimButtonClick();
 
   const ::ChallengeDetail* challengeDetail() const { return challenge_; }
   bool IsNewPassed() const { return isNewPassed; }
 
  private:
+  void ShowReward(const ::ChallengeDetail& challenge);
+  static void PayReward(const ::ChallengeDetail& challenge);
+
   const ::ChallengeDetail* challenge_ = nullptr;
   bool isNewPassed = false;
   bool claimed_ = false;

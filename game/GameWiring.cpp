@@ -5,6 +5,7 @@
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/PopupPlayChallenge.h"
+#include "challenges/PopupWinChallenge.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
 #include "market/BallType.h"
@@ -63,6 +64,9 @@ LevelManager::ChallengeHooks ChallengeHooks() {
   };
   hooks.openPlayChallengePopup = [](LevelManager& level) {
     return PopupPlayChallenge::Offer(level);
+  };
+  hooks.resumePendingClaim = [](LevelManager& level) {
+    return PopupWinChallenge::ResumePending(level);
   };
   return hooks;
 }

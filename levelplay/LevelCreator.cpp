@@ -14,6 +14,11 @@
 void LevelCreator::Start() {
   Events::TapToStart.Add(this, &LevelCreator::OnTapToStart);
   CreateLevel();
+  // What the last run ended before paying comes before this level's start, once everything
+  // started with this scene (the pools the popups take their chests from) is in place.
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->Invoke(LevelManager::kResumePendingRewards, 0);
+  }
 }
 
 void LevelCreator::FillBallPool(const std::vector<LevelTable::BallItem>& items) {

@@ -91,6 +91,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     // Offers a newly unlocked challenge (sets it current, opens the play-challenge popup whose
     // close shows the tap-to-start panel); false when there is none.
     std::function<bool(LevelManager&)> openPlayChallengePopup;
+    // Opens the challenge won popup again for a challenge passed whose reward was not claimed
+    // before the game ended (or pays that reward at once when the popup cannot be shown);
+    // false when no popup was opened.
+    std::function<bool(LevelManager&)> resumePendingClaim;
   };
   static ChallengeHooks& Challenges();
 
@@ -131,6 +135,7 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // scene's button bindings. Each is its method's own name, so searching for one finds the other.
   static constexpr const char* kCheckValid = "CheckValid";  // repeating timer, every 0.1 s
   static constexpr const char* kCleanLevel = "CleanLevel";  // next level when there is no win popup
+  static constexpr const char* kResumePendingRewards = "ResumePendingRewards";  // at a start
   static constexpr const char* kRestart = "Restart";
   static constexpr const char* kShowSettings = "ShowSettings";
   static constexpr const char* kShakeButtonClick = "ShakeButtonClick";
@@ -191,6 +196,7 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     f.Method(kShowSettings, &LevelManager::ShowSettings);
     f.Method(kShakeButtonClick, &LevelManager::ShakeButtonClick);
     f.Method(kCleanLevel, &LevelManager::CleanLevel);
+    f.Method(kResumePendingRewards, &LevelManager::ResumePendingRewards);
   }
 
   bool IsChallenge() const { return isChallenge; }
@@ -226,6 +232,11 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   // Shows the tap-to-start panel (after a level is built and no offer is pending).
   void ShowTapToStart();
+  // At a start, after the first level is built: the rewards that the last run ended before
+  // paying (PendingRewards) are offered again, the chest popup with the keys that were left,
+  // the win popup of the level won, or the claim of a challenge passed. A win reward that
+  // cannot be shown for its level any more is paid at once, with a log line.
+  void ResumePendingRewards();
 
   BallPanel* ballPanel() const { return _ballPanel.Get(); }
   // Every ball that has entered play during the level, without duplicates.
@@ -275,6 +286,11 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
       const std::function<void(ZintGames::Popup::PopupBase&)>& setup = {});
   // The win popup, or straight on to the next level when the game has none.
   void OpenWinPopup();
+  // Pays the pending win reward (the coins chosen, or the plain reward) without its popup,
+  // saying why in the log.
+  void PayPendingWinWithoutPopup(const std::string& why);
+  // What lies under the popups of a win stays hidden: the start panel, the HUD, the spawners.
+  void HidePlayUnderPopups();
   void SubscribeMarket();
   // Fills in the references still unset from `sceneLinks`; `reportMissing` warns (once) of a
   // path that leads nowhere.

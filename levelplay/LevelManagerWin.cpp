@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/ObjectPooler.h"
+#include "foundation/PendingRewards.h"
 #include "foundation/PopupBase.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/BallPanel.h"
@@ -29,17 +30,21 @@ void LevelManager::OnWin() {
     engine::Log::Error("LevelManager: no player data; the win cannot be stored");
     return;
   }
-  // The new level and the chest progress are one win: a kill between two commits would leave
-  // the chest a win behind for good.
+  // The new level, the chest progress and the rewards still to collect (the win popup's coins
+  // with its triple offer, the chest's keys) are one win: a kill between two commits would
+  // leave the chest a win behind, or the reward lost, for good.
   engine::PlayerPrefs::Transaction win;
   const int won = user->CurrentLevel();
   if (std::find(rateList.begin(), rateList.end(), won) != rateList.end()) {
     StartCoroutine(RequestReview());
   }
   user->SetCurrentLevel(won + 1);
+  PendingRewards::StoreWin(user->CurrentLevel());
   SetActiveGamePanel(false);
   if (user->ChessProgress() == 3 && user->CurrentLevel() > 5) {
+    PendingRewards::StoreChest({});
     PopupBase* chest = MakePopup(popupChessTemplate, "chest popup", true);
+    if (!chest) PendingRewards::ClearChest();
     if (chest) chest->OnClose.Add(this, &LevelManager::OnPopupChessClose);
     user->SetChessProgress(user->ChessProgress() + 1);
     if (!chest) OpenWinPopup();
@@ -66,13 +71,21 @@ engine::Routine LevelManager::RequestReview() {
 }
 
 void LevelManager::OnPopupChessClose(PopupBase& popupChess) {
-  OpenWinPopup();
   popupChess.OnClose.Remove(this, &LevelManager::OnPopupChessClose);
+  // A chest taken up again at a start may have outlived its win's reward (a save edited by
+  // hand); the level it leads to is built already.
+  if (PendingRewards::PendingWin()) {
+    OpenWinPopup();
+  } else {
+    ShowTapToStart();
+  }
 }
 
 void LevelManager::OpenWinPopup() {
   if (MakePopup(popupWinTemplate, "win popup", false)) return;
-  // The win popup is what leads on to the next level; without one the game goes on by itself.
+  // The win popup is what pays the win and leads on to the next level; without one the game
+  // pays the plain reward and goes on by itself.
+  PayPendingWinWithoutPopup("there is no win popup");
   Invoke(kCleanLevel, 0);
 }
 

@@ -89,6 +89,13 @@ std::shared_ptr<const BallType> MarketManager::CurrentBall() {
   return currentBall;
 }
 
+std::shared_ptr<const BallType> MarketManager::FindBall(int id) {
+  for (const auto& ball : BallTypeMarketList()) {
+    if (ball->Id == id) return ball;
+  }
+  return nullptr;
+}
+
 void MarketManager::SelectBall(int id) {
   UpdateSelectedBall(id);
 }

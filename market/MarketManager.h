@@ -44,6 +44,8 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
   std::shared_ptr<const BallType> CurrentBall();
   void SelectBall(int id);
   void UpdateSelectedBall(int id);
+  // The skin of the market with this Id, or null.
+  std::shared_ptr<const BallType> FindBall(int id);
   // The first locked Follow skin of the market, or null.
   std::shared_ptr<const BallType> GetFollowBall();
   // A random locked Video skin of the market, or null.

@@ -1,6 +1,7 @@
 #include "market/PopupMarket.h"
 
 #include "foundation/EffectPooler.h"
+#include "foundation/ZintUserDataManager.h"
 #include "market/BallMarketItem.h"
 #include "market/MarketManager.h"
 #include "platform/Log.h"
@@ -27,6 +28,24 @@ void PopupMarket::Init() {
     if (ballsMarketContent) row->transform().SetParent(ballsMarketContent.Get(), false);
     row->transform().SetLocalScale(engine::Vector3(1, 1, 1));
   }
+}
+
+void PopupMarket::OnEnable() {
+  PopupBase::OnEnable();
+  auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
+  if (!data) return;
+  purse_ = data;
+  data->OnCurrencyUpdate.Add(this, &PopupMarket::OnCurrencyUpdate);
+}
+
+void PopupMarket::OnDisable() {
+  if (purse_) purse_->OnCurrencyUpdate.Remove(this, &PopupMarket::OnCurrencyUpdate);
+  purse_.Reset();
+  PopupBase::OnDisable();
+}
+
+void PopupMarket::OnCurrencyUpdate(double /*balance*/) {
+  RefreshMarket();
 }
 
 void PopupMarket::RefreshMarket() {

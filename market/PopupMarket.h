@@ -6,9 +6,13 @@
 #include "platform/Transform.h"
 
 class BallMarketItem;
+namespace ZintGames::Obsolete {
+class ZintUserDataManager;
+}
 
 // The market: one row per skin of the market list, in its order, each showing what the player
-// can do with that skin.
+// can do with that skin. While it is open its rows follow the balance: coins paid meanwhile
+// make a skin affordable at once.
 class PopupMarket : public ZintGames::Popup::PopupBase {
  public:
   // Holds the rows and lays them out.
@@ -28,4 +32,13 @@ class PopupMarket : public ZintGames::Popup::PopupBase {
   void RefreshMarket();
   void OnCloseButtonPress();
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnCurrencyUpdate(double balance);
+
+  // Kept to undo the subscription while the game shuts down (the store may be gone first).
+  engine::Ref<ZintGames::Obsolete::ZintUserDataManager> purse_;
 };

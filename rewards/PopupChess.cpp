@@ -1,5 +1,7 @@
 #include "rewards/PopupChess.h"
 
+#include <optional>
+
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
 #include "foundation/EffectPooler.h"
@@ -8,6 +10,7 @@
 #include "market/MarketManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Store.h"
 #include "platform/tween/NamedTween.h"
 
 namespace {
@@ -57,6 +60,13 @@ void PopupChess::Init() {
 
   MarketManager* market = MarketManager::Instance();
   prizeBall = market ? market->GetFollowBall() : nullptr;
+  // The keys left by a game that ended with the popup open come back as they were; a new
+  // popup stores its three keys, which its win has done already.
+  if (const std::optional<PendingRewards::Chest> left = PendingRewards::PendingChest()) {
+    TakeUp(*left);
+  } else {
+    PendingRewards::StoreChest({});
+  }
   if (topPrizeImage) {
     if (prizeBall) {
       topPrizeImage->SetSprite(prizeBall->MarketIcon);
@@ -74,6 +84,42 @@ void PopupChess::SetKeysAvailable() {
   }
 }
 
+void PopupChess::TakeUp(const PendingRewards::Chest& left) {
+  keyNumber = left.keys;
+  isWatch = left.extra;
+  // The keys are spent from the last to the first.
+  for (size_t i = static_cast<size_t>(keyNumber); i < chessKeys.size(); ++i) {
+    if (chessKeys[i]) chessKeys[i]->SetStatus(true);
+  }
+  if (left.prize) {
+    // Won already: it shows at the top as it did, and no chest holds it any more.
+    isOpenPrize = true;
+    MarketManager* market = MarketManager::Instance();
+    prizeBall = market ? market->FindBall(*left.prize) : nullptr;
+  }
+  if (isWatch && selectChessText) selectChessText->SetActive(false);
+  if (keyNumber > 0) return;
+  if (isWatch) {
+    RemoveEvents();
+    if (endButton) endButton->gameObject().SetActive(true);
+  } else {
+    OfferMoreKeys();
+  }
+}
+
+void PopupChess::StoreKeys() const {
+  // With the extra keys spent there is nothing left to take up.
+  if (isWatch && keyNumber <= 0) {
+    PendingRewards::ClearChest();
+    return;
+  }
+  PendingRewards::Chest left;
+  left.keys = keyNumber < 0 ? 0 : keyNumber;
+  left.extra = isWatch;
+  if (isOpenPrize && prizeBall) left.prize = prizeBall->Id;
+  PendingRewards::StoreChest(left);
+}
+
 void PopupChess::PlayIdle() {
   std::vector<ChessItem*> closed;
   for (const auto& chest : chessItems) {
@@ -84,6 +130,8 @@ void PopupChess::PlayIdle() {
 }
 
 void PopupChess::OnChessOpen(ChessItem& chest) {
+  // The chest's coins or prize and the key it took are stored as one.
+  engine::PlayerPrefs::Transaction open;
   const int k = keyNumber;
   keyNumber = k - 1;
   // The keys are spent from the last to the first.
@@ -104,6 +152,7 @@ void PopupChess::OnChessOpen(ChessItem& chest) {
     prizeBall->Grant(Payments::kChest);
     isOpenPrize = true;
     if (confetti) confetti->SetActive(true);
+    StoreKeys();
     return;
   }
   static constexpr int kFirstKeys[3] = {20, 50, 100};
@@ -111,6 +160,7 @@ void PopupChess::OnChessOpen(ChessItem& chest) {
   const int coins = isWatch ? kExtraKeys[r] : kFirstKeys[r];
   chest.SetCoin(coins);
   Payments::Coins(coins, Payments::kChest);
+  StoreKeys();
 }
 
 void PopupChess::OfferMoreKeys() {
@@ -137,11 +187,14 @@ void PopupChess::OnGetKeyButtonClick() {
     if (getKeyButton) getKeyButton->gameObject().SetActive(false);
     keyNumber = kKeys;
     SetKeysAvailable();
+    StoreKeys();
     GameAnalytics::VideoAdsWatch(GameAnalytics::GetChessKeyPlacement);
   });
 }
 
 void PopupChess::OnCloseClick() {
   RemoveEvents();
+  // Declined or done: the popup is not taken up again.
+  PendingRewards::ClearChest();
   Close(0);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/PendingRewards.h"
 #include "foundation/PopupBase.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -68,6 +69,10 @@ class PopupChess : public ZintGames::Popup::PopupBase {
  private:
   void SetKeysAvailable();
   void OfferMoreKeys();
+  // The popup as a game that ended with it open left it: keys, extra keys, the prize won.
+  void TakeUp(const PendingRewards::Chest& left);
+  // What is left to take up, stored (or cleared once nothing is).
+  void StoreKeys() const;
 
   std::vector<engine::Ref<ChessItem>> chessItems;
   int keyNumber = 0;

@@ -1,5 +1,7 @@
 #include "rewards/PopupWin.h"
 
+#include <optional>
+
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
 #include "foundation/Payments.h"
@@ -20,9 +22,14 @@ void PopupWin::OnEnable() {
   if (nextButton) nextButton->onClick.AddListener(this, &PopupWin::OnNextButtonClick);
   if (tripleButton) tripleButton->onClick.AddListener(this, &PopupWin::OnTripleButtonClick);
   // The controller has already counted the win, so the stored level is the 1-based number of
-  // the level just won.
-  if (UserDataManager* user = UserDataManager::Instance()) {
-    GameAnalytics::LevelFinish(user->CurrentLevel(), user->UserVersion());
+  // the level just won. A popup opened again at a start, for a reward the last run did not
+  // pay, has reported it already.
+  const std::optional<PendingRewards::Win> pending = PendingRewards::PendingWin();
+  if (!pending || !pending->reported) {
+    if (UserDataManager* user = UserDataManager::Instance()) {
+      GameAnalytics::LevelFinish(user->CurrentLevel(), user->UserVersion());
+    }
+    PendingRewards::MarkWinReported();
   }
 }
 
@@ -69,7 +76,10 @@ void PopupWin::OnTripleButtonClick() {
 
 void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins, const char* reason) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Coin();
-  SpawnCoinReward(*this, from.transform(), coinImages, coins, reason, nullptr,
+  // Chosen: a game that ends while the coins fly pays these at its next start, and offers no
+  // second choice.
+  PendingRewards::ChooseWinCoins(coins);
+  SpawnCoinReward(*this, from.transform(), coinImages, coins, reason, &PendingRewards::ClearWin,
                   [self = engine::Ref<PopupWin>(this)] {
                     if (!self) return;
                     self->Close(0);

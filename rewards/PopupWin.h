@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "foundation/PendingRewards.h"
 #include "foundation/PopupBase.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -15,9 +16,9 @@ class PopupWin : public ZintGames::Popup::PopupBase {
  public:
   // The coin images of each burst and the coins they credit.
   static constexpr int kNextCoinImages = 8;
-  static constexpr int kNextCoins = 30;
+  static constexpr int kNextCoins = PendingRewards::kPlainWinCoins;
   static constexpr int kTripleCoinImages = 10;
-  static constexpr int kTripleCoins = 90;
+  static constexpr int kTripleCoins = PendingRewards::kTripleWinCoins;
 
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::Button> tripleButton;

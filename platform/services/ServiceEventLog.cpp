@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 
@@ -31,9 +32,12 @@ std::string ServiceEventLog::FileFor(const std::string& savePath) {
 void ServiceEventLog::Append(const std::string& service, const std::string& name,
                              const EventParameters& parameters) {
   Engine* running = Engine::CurrentOrNull();
-  ServiceEvent event{running ? running->realtimeSinceStartup() : 0.0, service, name, parameters};
-  events_.push_back(event);
-  Write(event);
+  if (!keepEverything_ && events_.size() >= 2 * kKeptEvents) {
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
+    dropped_ += kKeptEvents;
+  }
+  events_.push_back({running ? running->realtimeSinceStartup() : 0.0, service, name, parameters});
+  Write(events_.back());
 }
 
 std::vector<ServiceEvent> ServiceEventLog::EventsOf(const std::string& service) const {

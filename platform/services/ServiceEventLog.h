@@ -19,13 +19,18 @@ struct ServiceEvent {
   EventParameters parameters;
 };
 
-// The record of what the game reported to the outside services during one run. Every event is
-// kept in memory and, when the game saves to a folder, appended at once as one JSON object a
-// line to analytics.jsonl there, so a crash loses nothing already reported. With an in-memory
-// settings store nothing is written.
+// The record of what the game reported to the outside services during one run. When the game
+// saves to a folder, every event is appended at once as one JSON object a line to
+// analytics.jsonl there, so a crash loses nothing already reported; with an in-memory settings
+// store nothing is written. In memory the log keeps the most recent events (kKeptEvents or a
+// few more), so a long session does not grow with every level, unless the run asked for a
+// state dump, which lists them all (KeepEverything).
 class ServiceEventLog {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  // Events kept in memory at the least; the oldest go in batches of as many once twice this
+  // many are kept, so that dropping them costs nothing per event.
+  static constexpr size_t kKeptEvents = 512;
 
   // The log of the running engine (a fresh one for every engine), or of the process when no
   // engine runs.
@@ -41,7 +46,14 @@ class ServiceEventLog {
   // are reported, so a crash of the game loses none; this also covers a crash of the machine.
   void Flush();
 
+  // From now on every event stays in memory, for a state dump; the ones dropped before stay
+  // dropped (and counted).
+  void KeepEverything() { keepEverything_ = true; }
+  bool keepsEverything() const { return keepEverything_; }
+  // The events kept in memory, oldest first.
   const std::vector<ServiceEvent>& events() const { return events_; }
+  // How many older events are no longer in memory (they are in the file, when there is one).
+  size_t dropped() const { return dropped_; }
   // Events of one service, in order.
   std::vector<ServiceEvent> EventsOf(const std::string& service) const;
   // Where events are written; empty when they are kept in memory only.
@@ -58,6 +70,8 @@ class ServiceEventLog {
 
   std::string filePath_;
   std::vector<ServiceEvent> events_;
+  size_t dropped_ = 0;
+  bool keepEverything_ = false;
   bool writeFailed_ = false;
 };
 

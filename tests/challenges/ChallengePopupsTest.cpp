@@ -106,7 +106,9 @@ TEST_F(ChallengePopupsTest, TheFirstWinPaysOnceAndLaterWinsOnlyImproveTheBestTim
     PopupWinChallenge* won = WinShowing(5, w.shown);
     ASSERT_NE(won, nullptr);
     EXPECT_EQ(Stored(ScoreKey(5)), w.best);
-    EXPECT_EQ(Stored(StateKey(5)), w.pays ? 3 : 2) << "a first pass is stored with its reward";
+    // Passed with the win; a first pass leaves its reward waiting for the claim.
+    EXPECT_EQ(Stored(StateKey(5)), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PendingChallenge", -1), w.pays ? 5 : -1);
     EXPECT_EQ(won->IsNewPassed(), w.pays);
     EXPECT_EQ(won->rewardGroup->activeSelf(), w.pays);
     EXPECT_EQ(won->imageButtonClaim->sprite() == won->okSprite, !w.pays);
@@ -114,6 +116,7 @@ TEST_F(ChallengePopupsTest, TheFirstWinPaysOnceAndLaterWinsOnlyImproveTheBestTim
     Claim(*won);
     EXPECT_EQ(Open<PopupWinChallenge>(), nullptr);
     EXPECT_EQ(Stored(StateKey(5)), 2);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("PendingChallenge")) << "paid with the claim";
     EXPECT_FALSE(Level().IsChallenge());
     EXPECT_FALSE(Level().timerPanel->activeSelf());
     EXPECT_EQ(LevelCreator::Instance()->Level(), LevelCreator::Instance()->LevelTableFor(20));

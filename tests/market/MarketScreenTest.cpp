@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "ads/AdManager.h"
 #include "ads/RegisterAdsTypes.h"
 #include "foundation/EffectPooler.h"
+#include "foundation/Payments.h"
 #include "foundation/PopupManager.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/UserDataManager.h"
@@ -16,6 +18,7 @@
 #include "market/RegisterMarketTypes.h"
 #include "platform/FieldReader.h"
 #include "platform/Fields.h"
+#include "platform/Log.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Store.h"
 #include "platform/input/InputSystem.h"
@@ -191,6 +194,47 @@ TEST_F(MarketScreenTest, ABuyIsConfirmedFirst) {
   EXPECT_EQ(Look(Row(0)), "selected");
   EXPECT_EQ(Look(faceted), "unlocked");
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedBall"), 0);
+}
+
+// Half a coin short is short everywhere: the row, the badge's test and the buy agree (they
+// used to disagree at 179.5 against a price of 180). Coins paid while the market is open show
+// on its rows at once, and a buy is logged as a payment and a grant.
+TEST_F(MarketScreenTest, OneAffordabilityRuleAndTheRowsFollowTheBalanceWhileOpen) {
+  Start(179.5);
+  BallMarketItem& faceted = Row(1);
+  EXPECT_EQ(Look(faceted), "cannot afford");
+  EXPECT_FALSE(faceted.details->CanAfford());
+  EXPECT_FALSE(MarketManager::Instance()->CanAffordAnything());
+  faceted.OnBuy();  // a confirmation left open while the balance dropped
+  EXPECT_EQ(Balance(), 179.5);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall1"), 0);
+
+  engine::Log::Clear();
+  Payments::Coins(20, Payments::kChest);
+  EXPECT_EQ(Look(faceted), "buy") << "the open market follows the balance";
+  EXPECT_FALSE(Dimmed(faceted));
+  EXPECT_EQ(Look(Row(8)), "cannot afford");
+  EXPECT_TRUE(MarketManager::Instance()->CanAffordAnything());
+
+  Tap(faceted.buyObj);
+  RunFor(0.5f);
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupConfirmation/Panel/Buy"));
+  Step();
+  EXPECT_EQ(Balance(), 19.5);
+  EXPECT_EQ(Look(faceted), "selected");
+  std::vector<std::string> ledger;
+  for (const auto& e : engine::Log::Entries()) ledger.push_back(e.message);
+  EXPECT_THAT(ledger,
+              testing::IsSupersetOf({"coins +20 for chest, balance 199.5",
+                                     "coins -180 for buy, balance 19.5", "ball Ball1 for buy"}));
+
+  // Closed, it no longer listens; opened again, it shows the balance of now.
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupMarket/Panel/Close"));
+  RunFor(0.5f);
+  ASSERT_EQ(Market(), nullptr);
+  UserDataManager::Instance()->SetCurrency(500);
+  OpenMarket();
+  EXPECT_EQ(Look(Row(8)), "buy");
 }
 
 // A skin needing three videos with one watched asks for two more; each watched video counts,

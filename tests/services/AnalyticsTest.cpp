@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,39 @@ TEST_F(AnalyticsTest, EventsAreAlsoKeptInMemoryInOrder) {
   ASSERT_NE(analytics.Last("video_ads_watch"), nullptr);
   EXPECT_EQ(analytics.Last("video_ads_watch")->parameters.at("placement"), EventValue("boom"));
   EXPECT_EQ(analytics.Last("win_challenge"), nullptr);
+}
+
+// A long session reports thousands of events: the file gets every one, memory only the most
+// recent (at least kKeptEvents, never twice as many), unless a state dump wants them all.
+TEST_F(AnalyticsTest, MemoryKeepsTheRecentEventsAndTheFileKeepsThemAll) {
+  constexpr size_t kKept = ServiceEventLog::kKeptEvents;
+  for (const bool keepEverything : {false, true}) {
+    SCOPED_TRACE(keepEverything ? "a run asked for a dump" : "a plain run");
+    std::filesystem::remove(File());
+    StartSaving();
+    ServiceEventLog& log = ServiceEventLog::Current();
+    if (keepEverything) log.KeepEverything();
+    const int reported = static_cast<int>(5 * kKept + 7);
+    size_t most = 0;
+    for (int i = 0; i < reported; ++i) {
+      AnalyticsService::Current().LogEvent("level_finish", {{"level", i}});
+      most = std::max(most, log.events().size());
+    }
+    EXPECT_EQ(Lines(File()).size(), static_cast<size_t>(reported));
+    EXPECT_EQ(log.events().size() + log.dropped(), static_cast<size_t>(reported));
+    if (keepEverything) {
+      EXPECT_EQ(log.dropped(), 0u);
+    } else {
+      EXPECT_LE(most, 2 * kKept);
+      EXPECT_GE(log.events().size(), kKept);
+    }
+    // What is kept is the newest, in order, and ends with the last event reported.
+    EXPECT_EQ(log.events().back().parameters.at("level"), EventValue(reported - 1));
+    EXPECT_EQ(log.events().front().parameters.at("level"),
+              EventValue(static_cast<int>(log.dropped())));
+    EXPECT_EQ(AnalyticsService::Current().Last("level_finish")->parameters.at("level"),
+              EventValue(reported - 1));
+  }
 }
 
 TEST_F(AnalyticsTest, OddTextStaysOnItsLineAndReadsBack) {

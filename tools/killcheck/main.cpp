@@ -3,6 +3,10 @@
 // hold every win the bot had reported, and never half of one player action (a level without
 // its chest progress, a new-user flag without its version stamp). Every fourth round starts
 // from no save at all and kills early, where the first start writes.
+//
+// It also keeps the ledger: the game logs each payment once its commit is made ("coins +30 for
+// win, balance 130"), so after every kill the stored balance must be the sum of the payments
+// logged before it, and every win on file must have its reward paid or still pending.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +15,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -67,11 +73,57 @@ Save ReadSave(const std::string& file) {
   return save;
 }
 
+// One line of the ledger.
+struct Payment {
+  long long delta = 0;
+  std::string reason;
+  double balance = 0;  // after it
+};
+
 struct Run {
   int lastWon = 0;  // the highest level the bot reported won before it died
   bool exitedEarly = false;
   std::string output;
+  std::vector<Payment> payments;
 };
+
+// The payment lines of a run's output, in order: "[info] coins +30 for win, balance 130".
+std::vector<Payment> Ledger(const std::string& output) {
+  std::vector<Payment> found;
+  size_t at = 0;
+  const std::string mark = "[info] coins ";
+  while ((at = output.find(mark, at)) != std::string::npos) {
+    const size_t end = output.find('\n', at);
+    // A line cut by the kill is not a line the game finished writing.
+    if (end == std::string::npos) break;
+    const std::string line = output.substr(at + mark.size(), end - at - mark.size());
+    long long delta = 0;
+    char reason[32] = {};
+    double balance = 0;
+    if (std::sscanf(line.c_str(), "%lld for %31[a-z], balance %lf", &delta, reason, &balance) ==
+        3) {
+      found.push_back({delta, reason, balance});
+    }
+    at = end;
+  }
+  return found;
+}
+
+std::optional<double> StoredBalance(const Save& save) {
+  const auto it = save.values.find("CurrencyKey");
+  if (it == save.values.end()) return std::nullopt;
+  return std::stod(it->second);
+}
+
+// What one payment of the bot's play can be: the win's two rewards and a chest's coins. The
+// kill may come between a payment's commit and its line (the line follows the commit), so the
+// file may be one such payment ahead of the log, never more and never behind.
+bool OnePayment(double difference) {
+  for (const double coins : {20, 50, 100, 30, 90}) {
+    if (difference == coins) return true;
+  }
+  return false;
+}
 
 // Starts the bot, kills it after `killAfter`, and collects the level lines it printed.
 Run RunAndKill(const std::vector<std::string>& argv, std::chrono::milliseconds killAfter) {
@@ -115,6 +167,7 @@ Run RunAndKill(const std::vector<std::string>& argv, std::chrono::milliseconds k
   // Lines printed before the kill are still in the pipe.
   for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, size_t(n));
   close(out[0]);
+  run.payments = Ledger(run.output);
   size_t at = 0;
   while ((at = run.output.find("level ", at)) != std::string::npos) {
     int level = 0;
@@ -158,8 +211,21 @@ int main(int argc, char** argv) {
   int lost = 0;
   int half = 0;
   int broken = 0;
+  int unpaid = 0;  // the ledger and the balance disagree, or a win's reward went missing
   int firstStarts = 0;
   int wins = 0;
+  int payments = 0;
+  int betweenCommitAndLine = 0;
+  // Since the save was last started afresh: the balance the ledger has reached (unknown until
+  // a first line or a balance on file tells it) and the win rewards paid.
+  bool ledgerKnown = false;
+  double ledgerBalance = 0;
+  auto learn = [&](std::optional<double> balance) {
+    if (ledgerKnown || !balance) return;
+    ledgerKnown = true;
+    ledgerBalance = *balance;
+  };
+  int winRewardsPaid = 0;
   auto problem = [&](int round, const std::string& what, int& counter) {
     ++counter;
     std::printf("round %d: %s\n", round, what.c_str());
@@ -168,12 +234,15 @@ int main(int argc, char** argv) {
   for (int round = 1; round <= kills; ++round) {
     // A save found wrong starts over, so each fault is counted once, in the round it happened.
     const bool fresh = round % 4 == 1 || startOver;
-    const int problemsBefore = lost + half + broken;
+    const int problemsBefore = lost + half + broken + unpaid;
     if (fresh) {
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix);
       ++firstStarts;
+      ledgerKnown = false;
+      winRewardsPaid = 0;
     }
     const Save before = ReadSave(file);
+    learn(StoredBalance(before));
     const int killMs = static_cast<int>(rng() % static_cast<unsigned>(fresh ? 250 : maxMs));
     std::vector<std::string> args = {
         game,         "--headless", "--autoplay", "1000000",
@@ -212,12 +281,55 @@ int main(int argc, char** argv) {
               lost);
     }
     wins += std::max(0, level - earlier);
-    startOver = lost + half + broken != problemsBefore;
+
+    // The ledger: each line follows from the one before it, and the file holds what they sum to.
+    for (const Payment& p : run.payments) {
+      learn(p.balance - static_cast<double>(p.delta));
+      const double from = ledgerBalance;
+      const double expected = from + static_cast<double>(p.delta);
+      if (p.balance != expected) {
+        problem(round,
+                "the ledger skips: a payment of " + std::to_string(p.delta) + " for " + p.reason +
+                    " leaves " + std::to_string(p.balance) + " after " + std::to_string(from),
+                unpaid);
+      }
+      ledgerBalance = p.balance;
+      winRewardsPaid += p.reason == "win" || p.reason == "triple" ? 1 : 0;
+      ++payments;
+    }
+    const std::optional<double> onFile = StoredBalance(after);
+    double ahead = 0;  // the payment on file whose line the kill cut off
+    if (onFile && ledgerKnown && *onFile != ledgerBalance) {
+      if (OnePayment(*onFile - ledgerBalance)) {
+        // Killed between a commit and its line: the next start's balance goes on from the file.
+        ahead = *onFile - ledgerBalance;
+        ++betweenCommitAndLine;
+        ledgerBalance = *onFile;
+      } else {
+        problem(round,
+                "the balance on file is " + std::to_string(*onFile) +
+                    " where the payments logged add up to " + std::to_string(ledgerBalance),
+                unpaid);
+      }
+    }
+    learn(onFile);
+    // Every win on file has its reward paid or waiting for the next start.
+    const int pendingWin = after.Has("PendingWinLevel") ? 1 : 0;
+    // Only the win pays 30 or 90 coins; a chest pays 20, 50 or 100.
+    if (ahead == 30 || ahead == 90) ++winRewardsPaid;
+    if (winRewardsPaid + pendingWin != level) {
+      problem(round,
+              std::to_string(level) + " wins on file, " + std::to_string(winRewardsPaid) +
+                  " win rewards paid and " + std::to_string(pendingWin) + " waiting",
+              unpaid);
+    }
+    startOver = lost + half + broken + unpaid != problemsBefore;
   }
   fs::remove_all(dir);
   std::printf(
-      "killcheck: %d kills (%d at a first start), %d wins committed; %d lost, %d half-written, "
-      "%d damaged\n",
-      kills, firstStarts, wins, lost, half, broken);
-  return lost + half + broken == 0 ? 0 : 1;
+      "killcheck: %d kills (%d at a first start), %d wins committed, %d payments logged (%d "
+      "killed between a commit and its line); %d lost, %d half-written, %d damaged, %d unpaid or "
+      "off the ledger\n",
+      kills, firstStarts, wins, payments, betweenCommitAndLine, lost, half, broken, unpaid);
+  return lost + half + broken + unpaid == 0 ? 0 : 1;
 }
