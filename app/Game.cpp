@@ -167,8 +167,8 @@ struct GameRun {
       throw ScriptFailure{script->error()};
     if (bot) {
       bot->BeforeFrame(e);
-      if (e.time() > kBotSecondsPerLevel * cl.autoplay) {
-        std::printf("autoplay: gave up after %.0f s of game time\n", e.time());
+      if (e.frameTime() > kBotSecondsPerLevel * cl.autoplay) {
+        std::printf("autoplay: gave up after %.0f s of game time\n", e.frameTime());
         return false;
       }
     }

@@ -70,7 +70,7 @@ bool ScriptRunner::GameReady(engine::Engine& engine) {
 ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
   if (!ready_) {
     if (!GameReady(engine)) {
-      if (engine.time() > kReadySeconds && !actions_.empty())
+      if (engine.frameTime() > kReadySeconds && !actions_.empty())
         return Fail(actions_.front(), "the game's scenes did not load within " +
                                           std::to_string(static_cast<int>(kReadySeconds)) +
                                           " s of game time");
@@ -85,7 +85,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
     return Status::Running;
   }
   if (waitUntil_ >= 0) {
-    if (engine.time() + 1e-6 < waitUntil_) return Status::Running;
+    if (engine.frameTime() + 1e-6 < waitUntil_) return Status::Running;
     waitUntil_ = -1;
     if (releasePending_) {
       input->Inject({engine::PointerPhase::Up, releaseAt_, 0});
@@ -97,7 +97,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
     const ScriptAction& a = actions_[next_++];
     switch (a.kind) {
       case Kind::Wait:
-        waitUntil_ = engine.time() + a.seconds;
+        waitUntil_ = engine.frameTime() + a.seconds;
         return Status::Running;
       case Kind::Tap:
       case Kind::Hold: {
@@ -107,7 +107,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& engine) {
         input->Inject({engine::PointerPhase::Down, at, 0});
         releasePending_ = true;
         releaseAt_ = at;
-        if (a.kind == Kind::Hold) waitUntil_ = engine.time() + a.seconds;
+        if (a.kind == Kind::Hold) waitUntil_ = engine.frameTime() + a.seconds;
         return Status::Running;
       }
       case Kind::Touch: {

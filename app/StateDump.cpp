@@ -99,7 +99,10 @@ json DumpState(engine::Engine& e) {
   state["ads"] = AdsSection(e);
   state["level"] = LevelState();
   state["frame"] = e.frameCount();
-  state["time"] = e.time();
+  state["time"] = e.frameTime();
+  // Game time stands still under a full-screen video; the frame count and "time" go on.
+  state["gameTime"] = e.time();
+  state["gameTimeHeld"] = e.gameTimeHeld();
   return state;
 }
 

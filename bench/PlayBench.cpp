@@ -35,10 +35,10 @@ Session Play(int levels, uint64_t seed) {
   Autoplay& bot = session.bot;
   Session s;
   double levelWall = 0;
-  double levelGame = e->time();
+  double levelGame = e->frameTime();
   const double sessionStart = bench::NowSeconds();
   while (!e->quitRequested() && bot.played() < levels) {
-    if (e->time() - levelGame > kSecondsPerLevel) {
+    if (e->frameTime() - levelGame > kSecondsPerLevel) {
       std::printf("seed %llu: the bot did not finish level %d in %.0f s of game time\n",
                   static_cast<unsigned long long>(seed), bot.played() + 1, kSecondsPerLevel);
       break;
@@ -50,14 +50,14 @@ Session Play(int levels, uint64_t seed) {
     if (!e->quitRequested()) e->Frame(kFrame);
     levelWall += bench::NowSeconds() - start;
     if (bot.played() != before) {
-      const double game = e->time() - levelGame;
+      const double game = e->frameTime() - levelGame;
       if (levelWall > 0) s.speeds.push_back(game / levelWall);
       levelWall = 0;
-      levelGame = e->time();
+      levelGame = e->frameTime();
     }
   }
   s.wallSeconds = bench::NowSeconds() - sessionStart;
-  s.gameSeconds = e->time();
+  s.gameSeconds = e->frameTime();
   s.played = bot.played();
   return s;
 }

@@ -58,7 +58,7 @@ void BM_SoakLevels(benchmark::State& state) {
     const double atBoot = ResidentBytes();
     std::vector<double> readings;  // after each block
     int next = kBlock;
-    while (!e->quitRequested() && e->time() < kSecondsPerLevel * levels) {
+    while (!e->quitRequested() && e->frameTime() < kSecondsPerLevel * levels) {
       bot.BeforeFrame(*e);
       if (e->quitRequested()) break;
       e->Frame(kFrame);

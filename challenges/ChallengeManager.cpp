@@ -59,3 +59,22 @@ void ChallengeManager::OpenChallengePopup() {
   popup->Init();
   popups->Show(*popup, 0, false);
 }
+
+void ChallengeManager::OpenPausePopup() {
+  if (!popupPauseTemplate) {
+    engine::Log::Warning("ChallengeManager: no pause popup template; the attempt goes on");
+    return;
+  }
+  engine::GameObject& made = engine::Instantiate(*popupPauseTemplate);
+  auto* popup = made.GetComponent<ZintGames::Popup::PopupBase>();
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  if (!popup || !popups) {
+    engine::Log::Warning(std::string("ChallengeManager: ") +
+                         (popup ? "no popup manager to show the pause on"
+                                : "the template '" + popupPauseTemplate.name() + "' has no popup") +
+                         "; the attempt goes on");
+    engine::DestroyImmediate(made);
+    return;
+  }
+  popups->Show(*popup, 0, false);
+}

@@ -13,12 +13,14 @@ class ChallengeManager : public ZintGames::MonoSingleton<ChallengeManager> {
  public:
   ChallengeDetailReorderable challengeDetails;
   engine::TemplateRef popupChallengeTemplate;
+  engine::TemplateRef popupPauseTemplate;
 
   template <class F>
   static void Fields(F& f) {
     ZintGames::MonoSingleton<ChallengeManager>::Fields(f);
     f.Field("challengeDetails", &ChallengeManager::challengeDetails);
     f.Field("popupChallengeTemplate", &ChallengeManager::popupChallengeTemplate);
+    f.Field("popupPauseTemplate", &ChallengeManager::popupPauseTemplate);
     f.Method("OpenChallengePopup", &ChallengeManager::OpenChallengePopup);
     if constexpr (requires { f.obj.CheckCatalogue(f.json, f.ctx); }) {
       f.obj.CheckCatalogue(f.json, f.ctx);
@@ -38,6 +40,8 @@ class ChallengeManager : public ZintGames::MonoSingleton<ChallengeManager> {
   // The first challenge of the list whose reading unlocks it now; at most one per call.
   const ChallengeDetail* GetNewChallengeUnlocked();
   void OpenChallengePopup();
+  // The pause of the attempt being played: resume or give up.
+  void OpenPausePopup();
 
  private:
   std::vector<const ChallengeDetail*> challengeDetailList;

@@ -3,8 +3,10 @@
 #include "challenges/ChallengeButton.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengePauseButton.h"
 #include "challenges/PopupChallenge.h"
 #include "challenges/PopupFailedChallenge.h"
+#include "challenges/PopupPauseChallenge.h"
 #include "challenges/PopupPlayChallenge.h"
 #include "challenges/PopupWinChallenge.h"
 #include "platform/Register.h"
@@ -16,5 +18,7 @@ void RegisterChallengesTypes() {
   engine::RegisterType<PopupPlayChallenge>("PopupPlayChallenge");
   engine::RegisterType<PopupWinChallenge>("PopupWinChallenge");
   engine::RegisterType<PopupFailedChallenge>("PopupFailedChallenge");
+  engine::RegisterType<PopupPauseChallenge>("PopupPauseChallenge");
   engine::RegisterType<ChallengeButton>("ChallengeButton");
+  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

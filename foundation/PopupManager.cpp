@@ -15,6 +15,7 @@ void PopupManager::Show(PopupBase& popup, float delay, bool withoutAnimation) {
   } else {
     StartCoroutine(StartAnimation(engine::Ref<PopupBase>(&popup), delay));
   }
+  OnPopupsChanged.Invoke();
 }
 
 engine::Routine PopupManager::StartAnimation(engine::Ref<PopupBase> popup, float delay) {
@@ -40,7 +41,9 @@ void PopupManager::Place(PopupBase& popup) {
 }
 
 void PopupManager::Forget(PopupBase& sender) {
+  const size_t before = activePopups.size();
   std::erase_if(activePopups, [&](const engine::Ref<PopupBase>& p) { return p.Get() == &sender; });
+  if (activePopups.size() != before) OnPopupsChanged.Invoke();
 }
 
 }  // namespace ZintGames::Popup

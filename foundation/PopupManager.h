@@ -3,6 +3,7 @@
 
 #include "foundation/MonoSingleton.h"
 #include "foundation/PopupBase.h"
+#include "platform/Action.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
@@ -20,6 +21,9 @@ class PopupManager : public MonoSingleton<PopupManager> {
   engine::Ref<engine::Image> darkBackground;
   // In the order of showing.
   std::vector<engine::Ref<PopupBase>> activePopups;
+  // Told after a popup joins or leaves `activePopups`: what sits under the popups (the HUD's
+  // buttons, a challenge's countdown) stands still while any is open.
+  engine::Action<> OnPopupsChanged;
 
   bool WantsFrameUpdates() const override { return false; }
 

@@ -7,6 +7,7 @@
 #include "challenges/PopupPlayChallenge.h"
 #include "challenges/PopupWinChallenge.h"
 #include "foundation/UserDataManager.h"
+#include "levelplay/BallPanel.h"
 #include "levelplay/LevelManager.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
@@ -18,6 +19,12 @@ namespace {
 
 void ShowBallPanel(bool active) {
   if (LevelManager* level = LevelManager::Instance()) level->SetActiveBallPanel(active);
+}
+
+bool BallPanelShown() {
+  const LevelManager* level = LevelManager::Instance();
+  const BallPanel* panel = level ? level->ballPanel() : nullptr;
+  return panel && panel->gameObject().activeSelf();
 }
 
 // Only ever switches the effects on; a stored "off" reaches the sound manager through the
@@ -78,6 +85,7 @@ void WireGame(engine::Engine& engine) {
   if (&engine != engine::Engine::CurrentOrNull())
     throw std::logic_error("WireGame: the engine is not the running one");
   MarketManager::SetActiveBallPanelHook(ShowBallPanel);
+  MarketManager::SetBallPanelShownHook(BallPanelShown);
   UserDataManager::SetSoundSwitchOn(SwitchSoundOn);
   LevelManager::SetupSkinUnlockedPopup = SetupSkinUnlockedPopup;
   LevelManager::Challenges() = ChallengeHooks();

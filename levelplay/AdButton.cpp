@@ -66,18 +66,34 @@ void AdButton::UpdateUI() {
   Show(loadingImage, !ready);
   Show(videoImage, !ready);
   if (readyText) readyText->gameObject().SetActive(ready);
+  if (ready) {
+    Tint(videoImage, kWhite);
+    Tint(buttonImage, kWhite);
+    if (noVideoText) noVideoText->gameObject().SetActive(false);
+  } else {
+    ShowVideoReadiness(IsVideoReady());
+  }
 }
 
 void AdButton::CheckButtonReady() {
-  if (IsVideoReady()) {
-    Show(loadingImage, false);
-    Tint(videoImage, kWhite);
-    Tint(buttonImage, kWhite);
+  ShowVideoReadiness(IsVideoReady());
+}
+
+void AdButton::ShowVideoReadiness(bool videoReady) {
+  Show(loadingImage, !videoReady);
+  Tint(videoImage, videoReady ? kWhite : kGrey);
+  Tint(buttonImage, videoReady ? kWhite : kGrey);
+  if (noVideoText) noVideoText->gameObject().SetActive(!videoReady);
+}
+
+void AdButton::GiveUseBack(bool wasFree) {
+  if (wasFree) {
+    engine::PlayerPrefs::SetInt(buttonKey, 0);
   } else {
-    Show(loadingImage, true);
-    Tint(videoImage, kGrey);
-    Tint(buttonImage, kGrey);
+    isReadyToUse = true;
   }
+  CancelInvoke(kCheckButtonReady);
+  UpdateUI();
 }
 
 bool AdButton::InChallenge() const {

@@ -23,6 +23,8 @@ class AdButton : public ZintBehaviour {
   engine::Ref<engine::Image> loadingImage;
   engine::Ref<engine::Image> buttonImage;
   engine::Ref<engine::Label> readyText;
+  // "NO VIDEO", shown under the button while a use needs a video and none is ready.
+  engine::Ref<engine::Label> noVideoText;
 
   template <class F>
   static void Fields(F& f) {
@@ -32,6 +34,7 @@ class AdButton : public ZintBehaviour {
     f.Field("loadingImage", &AdButton::loadingImage);
     f.Field("buttonImage", &AdButton::buttonImage);
     f.Field("readyText", &AdButton::readyText);
+    f.Field("noVideoText", &AdButton::noVideoText);
     f.Method("ButtonClick", &AdButton::ButtonClick);
     f.Method(kCheckButtonReady, &AdButton::CheckButtonReady);
   }
@@ -60,6 +63,11 @@ class AdButton : public ZintBehaviour {
   bool InChallenge() const;
   void PauseCountdown() const;
   void ContinueCountdown() const;
+  // A use taken and not spent comes back: a free one stays free (its stored flag is cleared),
+  // a paid one waits for the next press.
+  void GiveUseBack(bool wasFree);
+  // The face and the caption for whether a video is ready now.
+  void ShowVideoReadiness(bool videoReady);
 
   bool isReadyToUse = false;
 };

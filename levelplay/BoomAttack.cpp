@@ -13,7 +13,9 @@ void BoomAttack::Start() {
 }
 
 void BoomAttack::Complete() {
-  if (LevelManager* level = LevelManager::Instance()) {
+  // A boom ended early (its level left) has given the panels back already; they belong to
+  // whatever came after it now.
+  if (LevelManager* level = LevelManager::Instance(); level && level->isBoomMode) {
     level->isBoomMode = false;
     level->isBoomWait = false;
     level->SetActiveBallPanel(true);

@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
 #include "market/MarketManager.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Log.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 
 void GamePanel::Start() {
+  OnPopupsChanged();
   if (isRegister) return;
   if (LevelManager* level = LevelManager::Instance()) {
     isRegister = true;
@@ -33,7 +36,25 @@ void GamePanel::ShowLevelNumber() {
   levelText->SetText("LEVEL " + std::to_string(current + 1));
 }
 
+void GamePanel::OnPopupsChanged() {
+  if (!gate) {
+    gate = gameObject().GetComponent<engine::CanvasGroup>();
+    if (!gate) gate = &gameObject().AddComponent<engine::CanvasGroup>();
+  }
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  if (popups && !isPopupsRegistered) {
+    isPopupsRegistered = true;
+    popups->OnPopupsChanged.Add(this, &GamePanel::OnPopupsChanged);
+  }
+  gate->SetInteractable(!LevelManager::AnyPopupOpen());
+}
+
+bool GamePanel::ButtonsLive() const {
+  return gate ? gate->interactable() : !LevelManager::AnyPopupOpen();
+}
+
 void GamePanel::OnEnable() {
+  OnPopupsChanged();
   LevelManager* level = LevelManager::Instance();
   const bool challenge = level && level->IsChallenge();
   if (levelText) {

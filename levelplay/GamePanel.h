@@ -4,11 +4,13 @@
 #include "platform/Ref.h"
 
 namespace engine {
+class CanvasGroup;
 class Label;
 }
 
 // The in-level HUD: the level label in normal play, the boom button outside challenges, and the
-// way from its buttons to the managers they work.
+// way from its buttons to the managers they work. Its buttons take no presses while a popup is
+// on screen (the win check included): one thing at a time.
 class GamePanel : public ZintBehaviour {
  public:
   template <class F>
@@ -29,6 +31,8 @@ class GamePanel : public ZintBehaviour {
   void OpenMarket();
 
   engine::Label* LevelText() const { return levelText.Get(); }
+  // Whether the HUD's buttons take presses now.
+  bool ButtonsLive() const;
   engine::GameObject* BoomButton() const { return boomButton.Get(); }
   void SetBoomButton(engine::GameObject* button) { boomButton = button; }
 
@@ -39,8 +43,12 @@ class GamePanel : public ZintBehaviour {
  private:
   void OnModeChange();
   void ShowLevelNumber();
+  void OnPopupsChanged();
 
   engine::Ref<engine::Label> levelText;
   engine::Ref<engine::GameObject> boomButton;
+  // Gates every button of the HUD at once; made on the panel when its template has none.
+  engine::Ref<engine::CanvasGroup> gate;
   bool isRegister = false;
+  bool isPopupsRegistered = false;
 };

@@ -28,6 +28,7 @@ void LevelManager::SetIsChallenge(bool value) {
 void LevelManager::OnEnable() {
   ResolveSceneLinks(false);
   SubscribeMarket();
+  SubscribePopups();
   // Once per controller: a second activation must not make every win count twice.
   if (isRegistered) return;
   isRegistered = true;
@@ -48,8 +49,27 @@ void LevelManager::SubscribeMarket() {
   market->OnUpdateSelectedBall.Add(this, &LevelManager::OnSkinChange);
 }
 
+void LevelManager::SubscribePopups() {
+  // The popup layer may come up after the controller; the first level built then subscribes.
+  if (isPopupsSubscribed) return;
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  if (!popups) return;
+  isPopupsSubscribed = true;
+  popups->OnPopupsChanged.Add(this, &LevelManager::OnPopupsChanged);
+}
+
+bool LevelManager::AnyPopupOpen() {
+  const auto* popups = ZintGames::Popup::PopupManager::Instance();
+  if (!popups) return false;
+  for (const auto& p : popups->activePopups) {
+    if (p) return true;
+  }
+  return false;
+}
+
 void LevelManager::InitLevel(const std::vector<LevelTable::BallItem>& ballItems) {
   SubscribeMarket();
+  SubscribePopups();
   ballInfos.clear();
   for (const auto& item : ballItems) ballInfos.emplace_back(item.amount);
   ResolveSceneLinks(true);
@@ -89,19 +109,20 @@ void LevelManager::ShowTapToStart() {
   }
 }
 
-bool LevelManager::ResetPlay() {
-  // The boom owns the balls from its button to the end of its blast.
-  if (isBoomMode || isBoomWait) return false;
+void LevelManager::ResetPlay() {
+  // A boom does not outlive the try it was asked for: it ends, and a boom that had not chosen
+  // its ball gives the use back.
+  CancelBoom();
   // The balls leave play at once; the sweep only shows them going.
   if (RestartSweep* sweep = RestartSweep::Instance()) sweep->Capture(activeBallList);
   Events::OnRestartAction();
   for (BallInfo& info : ballInfos) info.SetCurrentAmount(info.ballAmount());
   Events::OnRefreshBallSpawnerAction();
-  return true;
 }
 
 void LevelManager::Restart() {
-  if (!ResetPlay() || IsChallenge()) return;
+  ResetPlay();
+  if (IsChallenge()) return;
   UserDataManager* user = UserDataManager::Instance();
   const int level = (user ? user->CurrentLevel() : 0) + 1;
   engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", level}});

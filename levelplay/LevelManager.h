@@ -164,6 +164,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   bool isBoomWait = false;
   // Told after every write of IsChallenge.
   engine::Action<> OnModeChange;
+  // Told when a boom ends without its blast (a second press of its button, or the level left
+  // while the boom waited for a ball or counted down); `ballChosen` says whether a ball had
+  // been tapped. The boom button gives the use back for a boom that never chose its ball.
+  engine::Action<bool> OnBoomCancelled;
   int32_t score = 0;
   SceneLinks sceneLinks;
 
@@ -221,8 +225,15 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   bool BoomButtonClick();
   void OnBoomSelected(engine::Vector3 position);
   void ShakeButtonClick();
+  // Ends a boom that has not blasted yet: the hint and the bomb go and the ball panel comes
+  // back. Nothing when no boom runs.
+  void CancelBoom();
+  // The level is in play and free for a tool: its check runs (no win check, not won), no
+  // challenge has timed out and no boom runs.
+  bool CanUseTools() const;
 
-  // Timed challenges.
+  // Timed challenges. The countdown runs only while nothing holds it: a tool's press or video
+  // (PauseCountdown until ContinueCountdown), the win check, and any popup on screen.
   void PlayChallenge();
   void PauseCountdown();
   void ContinueCountdown();
@@ -237,6 +248,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // the win popup of the level won, or the claim of a challenge passed. A win reward that
   // cannot be shown for its level any more is paid at once, with a log line.
   void ResumePendingRewards();
+  // Whether any popup is on screen (the win check included).
+  static bool AnyPopupOpen();
 
   BallPanel* ballPanel() const { return _ballPanel.Get(); }
   // Every ball that has entered play during the level, without duplicates.
@@ -244,6 +257,7 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   const std::vector<int32_t>& RateList() const { return rateList; }
   bool IsTimeout() const { return isTimeout; }
   const engine::TweenHandle& CountdownTween() const { return countdownTween; }
+  const engine::TweenHandle& LeadInTween() const { return leadInTween; }
   // Whether a review flow has been asked for and not yet launched to its end.
   bool IsReviewPending() const { return _playReviewInfo.has_value(); }
 
@@ -268,14 +282,24 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // A popup type's own set-up, run before it is shown when its type declares one.
   static constexpr const char* kPopupInit = "Init";
 
+  // Reasons of the countdown's hold besides the popups on screen.
+  enum CountdownHold : uint8_t { kHoldTool = 1, kHoldWinCheck = 2 };
+
   engine::Routine Delay(float time, std::function<void()> action);
   engine::Routine RequestReview();
   void StartCountdown();
+  void HoldCountdown(CountdownHold reason, bool held);
+  // Pauses or resumes the countdown (and the lead-in) as the holds say.
+  void ApplyCountdownHolds();
+  void OnPopupsChanged();
+  // Ends the challenge attempt in progress, if any: its lead-in, countdown and holds stop and
+  // its panels go. Every level build does it first.
+  void EndAttempt();
   // (Re)starts the repeating "CheckValid", first run in this frame's timer step.
   void StartCheckValid();
-  // Sends every ball in play back to the pool and every count back to full, as both restarts
-  // do; false, and nothing done, while a boom is armed or its blast pending.
-  bool ResetPlay();
+  // Ends a boom, sends every ball in play back to the pool and every count back to full, as
+  // both restarts do.
+  void ResetPlay();
   // Stops the check and empties the level's counts, balls, pool and spawners, then builds the
   // level that is due (the next one, a challenge's or the normal one after a challenge).
   void RebuildLevel();
@@ -292,6 +316,7 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // What lies under the popups of a win stays hidden: the start panel, the HUD, the spawners.
   void HidePlayUnderPopups();
   void SubscribeMarket();
+  void SubscribePopups();
   // Fills in the references still unset from `sceneLinks`; `reportMissing` warns (once) of a
   // path that leads nowhere.
   void ResolveSceneLinks(bool reportMissing);
@@ -305,10 +330,17 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   int32_t preval = -1;
   bool isTimeout = false;
   engine::TweenHandle countdownTween;
+  engine::TweenHandle leadInTween;
+  // The lead-in's one-second wait on "START"; 0 when none runs.
+  engine::RoutineId leadInWait = 0;
+  uint8_t countdownHolds = 0;
   // The lead-in's last shown number.
   int32_t leadInShown = -1;
+  // The bomb placed at the chosen ball, until it blasts.
+  engine::Ref<engine::GameObject> bomb;
   bool isRegistered = false;
   bool isMarketSubscribed = false;
+  bool isPopupsSubscribed = false;
   mutable bool lineMissingReported = false;
   bool linksReported = false;
   std::optional<engine::Vector3> boomInstructionScale;

@@ -23,17 +23,19 @@ void LevelManager::PlayChallenge() {
     tapToStartPanel->gameObject().SetActive(false);
   }
   if (hooks.markCurrentFailed) hooks.markCurrentFailed();
-  // A countdown still running (a challenge started from the list during another) must not
-  // time out the new attempt during its lead-in.
-  if (countdownTween) countdownTween->Kill();
+  SetIsChallenge(true);
+  // The build ends whatever ran before (another attempt's countdown, a boom), so the new
+  // attempt's lead-in starts after it.
+  RebuildLevel();
+  if (LevelCreator* creator = LevelCreator::Instance()) creator->FadeBackground();
+
   const float time = hooks.currentTime ? hooks.currentTime() : 0.0f;
   if (timerPanel) timerPanel->SetActive(true);
   if (timeText) timeText->SetText(std::to_string(static_cast<int>(time)));
   if (waitPanel) waitPanel->SetActive(true);
   if (waitText) waitText->SetText("3");
-
   leadInShown = -1;
-  auto leadIn = Value(3, 3, 0, [this](float v) {
+  leadInTween = Value(3, 3, 0, [this](float v) {
     if (!waitText) return;
     if (v <= 0) {
       waitText->SetText("START");
@@ -44,16 +46,14 @@ void LevelManager::PlayChallenge() {
     leadInShown = n;
     waitText->SetText(std::to_string(n));
   });
-  leadIn->OnComplete([this] {
-    StartCoroutine(Delay(1, [this] {
+  leadInTween->OnComplete([this] {
+    leadInWait = StartCoroutine(Delay(1, [this] {
+      leadInWait = 0;
       if (waitPanel) waitPanel->SetActive(false);
       StartCountdown();
     }));
   });
-
-  SetIsChallenge(true);
-  RebuildLevel();
-  if (LevelCreator* creator = LevelCreator::Instance()) creator->FadeBackground();
+  ApplyCountdownHolds();
 }
 
 engine::Routine LevelManager::Delay(float time, std::function<void()> action) {
@@ -85,23 +85,76 @@ void LevelManager::StartCountdown() {
     isTimeout = true;
     MakePopup(popupFailedChallengeTemplate, "challenge failed popup", false);
   });
+  // Started under a popup (the failed one a retry closes, a pause during the lead-in), it
+  // waits for the screen to clear.
+  ApplyCountdownHolds();
 }
 
 void LevelManager::PauseCountdown() {
-  if (countdownTween) countdownTween->Pause();
+  HoldCountdown(kHoldTool, true);
 }
 
 void LevelManager::ContinueCountdown() {
-  if (countdownTween) countdownTween->Play();
+  HoldCountdown(kHoldTool, false);
+}
+
+void LevelManager::HoldCountdown(CountdownHold reason, bool held) {
+  countdownHolds = held ? (countdownHolds | reason) : (countdownHolds & ~reason);
+  ApplyCountdownHolds();
+}
+
+void LevelManager::ApplyCountdownHolds() {
+  const bool popups = AnyPopupOpen();
+  if (countdownTween) {
+    if (countdownHolds != 0 || popups) {
+      countdownTween->Pause();
+    } else {
+      countdownTween->Play();
+    }
+  }
+  // The lead-in waits for the popups too (a pause pressed during it), not for the tools.
+  if (leadInTween) {
+    if (popups) {
+      leadInTween->Pause();
+    } else {
+      leadInTween->Play();
+    }
+  }
+}
+
+void LevelManager::OnPopupsChanged() {
+  if (countdownTween || leadInTween) ApplyCountdownHolds();
+}
+
+void LevelManager::EndAttempt() {
+  if (countdownTween) countdownTween->Kill();
+  countdownTween.reset();
+  if (leadInTween) leadInTween->Kill();
+  leadInTween.reset();
+  if (leadInWait != 0) StopCoroutine(leadInWait);
+  leadInWait = 0;
+  countdownHolds = 0;
+  isTimeout = false;
+  if (waitPanel) waitPanel->SetActive(false);
 }
 
 void LevelManager::OnRestartChallenge() {
-  if (ResetPlay()) StartCountdown();
+  // A boom left running would keep the balls and its hold on the countdown; the retry that
+  // was paid for must start.
+  ResetPlay();
+  // The check may have stopped on a pod solved as the time ran out.
+  StartCheckValid();
+  HoldCountdown(kHoldWinCheck, false);
+  StartCountdown();
 }
 
 void LevelManager::GiveUpChallenge() {
   SetIsChallenge(false);
+  if (timerPanel) timerPanel->SetActive(false);
   RebuildLevel();
+  // The normal level waits for its tap, as after any level left.
+  SetActiveGamePanel(false);
+  ShowTapToStart();
 }
 
 bool LevelManager::OpenPlayChallengePopup() {

@@ -19,9 +19,12 @@ void LevelManager::StartCheckValid() {
 
 void LevelManager::CheckValid() {
   if (CheckBalls()) {
-    if (CheckBallAmount()) {
+    // One thing at a time: a pod solved under a popup (the settings, the market, a challenge's
+    // failed popup) waits for it to close before its win check opens; a challenge whose time
+    // has run out cannot be won any more.
+    if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && isTimeout)) {
       CancelInvoke(kCheckValid);
-      if (IsChallenge()) PauseCountdown();
+      if (IsChallenge()) HoldCountdown(kHoldWinCheck, true);
       MakePopup(popupWinCheckTemplate, "win check popup", false);
       if (restartButton) restartButton->SetInteractable(false);
       if (boomButton) boomButton->SetInteractable(false);
@@ -42,7 +45,7 @@ void LevelManager::ContinueCheckValid() {
   StartCheckValid();
   // The win check that paused the countdown was aborted by a falling ball: the clock runs on
   // with the check, or the attempt could never time out.
-  if (IsChallenge() && !isTimeout) ContinueCountdown();
+  if (IsChallenge() && !isTimeout) HoldCountdown(kHoldWinCheck, false);
 }
 
 bool LevelManager::CheckBalls() const {

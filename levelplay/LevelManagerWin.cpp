@@ -17,9 +17,11 @@
 using ZintGames::Popup::PopupBase;
 
 void LevelManager::OnWin() {
+  // The boom belongs to the level just won.
+  CancelBoom();
   if (IsChallenge()) {
     if (isTimeout) return;
-    PauseCountdown();
+    HoldCountdown(kHoldWinCheck, true);
     SetActiveGamePanel(false);
     SetActiveBallPanel(false);
     MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
@@ -112,6 +114,8 @@ void LevelManager::CleanLevel() {
 void LevelManager::RebuildLevel() {
   // The emptied level must not be judged (and won) before InitLevel starts its own check.
   CancelInvoke(kCheckValid);
+  CancelBoom();
+  EndAttempt();
   ballInfos.clear();
   activeBallList.clear();
   ZintGames::ObjectPooler::CleanPooler();

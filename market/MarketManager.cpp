@@ -175,12 +175,14 @@ void MarketManager::OpenMarketPopup() {
   if (auto* market = dynamic_cast<PopupMarket*>(popup)) market->Init();
   popups->Show(*popup, 0, false);
   popup->OnClose.Add(this, &MarketManager::OnMarketClose);
+  ballPanelWasShown = BallPanelShown();
   SetActiveBallPanel(false);
 }
 
 void MarketManager::OnMarketClose(ZintGames::Popup::PopupBase& popupBase) {
   popupBase.OnClose.Remove(this, &MarketManager::OnMarketClose);
-  SetActiveBallPanel(true);
+  // Only what was showing: a panel hidden by a boom waiting for its ball stays hidden.
+  if (ballPanelWasShown) SetActiveBallPanel(true);
 }
 
 std::function<void(bool)>& MarketManager::ActiveBallPanelHook() {
@@ -193,4 +195,14 @@ void MarketManager::SetActiveBallPanelHook(std::function<void(bool)> hook) {
 
 void MarketManager::SetActiveBallPanel(bool active) {
   if (const auto& hook = ActiveBallPanelHook()) hook(active);
+}
+
+void MarketManager::SetBallPanelShownHook(std::function<bool()> hook) {
+  engine::PerEngine<BallPanelHook>().shown = std::move(hook);
+}
+
+bool MarketManager::BallPanelShown() {
+  // Without a way to ask, the market shows the panel again as it always did.
+  const auto& shown = engine::PerEngine<BallPanelHook>().shown;
+  return shown ? shown() : true;
 }

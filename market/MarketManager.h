@@ -59,15 +59,21 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
   // ball spawner panel (LevelManager.SetActiveBallPanel), for the running engine; the market
   // hides it while it is open.
   static void SetActiveBallPanelHook(std::function<void(bool)> hook);
+  // And how to tell whether the panel is showing: closing the market gives back what it hid.
+  static void SetBallPanelShownHook(std::function<bool()> hook);
 
  private:
   struct BallPanelHook {
     std::function<void(bool)> hook;
+    std::function<bool()> shown;
   };
   static std::function<void(bool)>& ActiveBallPanelHook();
   static void SetActiveBallPanel(bool active);
+  static bool BallPanelShown();
 
   std::vector<std::shared_ptr<const BallType>> sortedBallMarketList;
   bool isMarketListBuilt = false;
   std::shared_ptr<const BallType> currentBall;
+  // Whether the ball panel was showing when the market opened.
+  bool ballPanelWasShown = false;
 };

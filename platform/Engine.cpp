@@ -74,8 +74,10 @@ void Engine::RunSystems(FrameStep step) {
 void Engine::Frame(float realSeconds) {
   clock_.unscaledDeltaTime = std::max(0.0f, realSeconds);
   clock_.unscaledTime += clock_.unscaledDeltaTime;
-  clock_.deltaTime =
+  const float frame =
       std::min(clock_.unscaledDeltaTime, maximumDeltaTime) * std::max(0.0f, timeScale);
+  clock_.frameTime += frame;
+  clock_.deltaTime = gameTimeHeld_ ? 0.0f : frame;
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
 

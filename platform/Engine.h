@@ -148,6 +148,8 @@ class Engine {
   float unscaledDeltaTime() const { return clock_.unscaledDeltaTime; }
   double time() const { return clock_.time; }
   double unscaledTime() const { return clock_.unscaledTime; }
+  // Seconds of game time the frames have run, counting those while game time was held.
+  double frameTime() const { return clock_.frameTime; }
   // Seconds of the wall clock since the engine was made, whatever the frames claimed.
   double realtimeSinceStartup() const;
   int64_t frameCount() const { return clock_.frameCount; }
@@ -157,6 +159,13 @@ class Engine {
   int sleepTimeout = -2;  // the system default until the game sets one
   int screenWidth;
   int screenHeight;
+
+  // Game time stands still while it is held, as a phone suspends a game behind a full-screen
+  // video: deltaTime reads 0, so physics, timers, routines' game-time waits and tweens do not
+  // advance. Frames still run (input, real time, the frame count and frameTime go on), so
+  // whatever covers the game keeps its own clock.
+  void HoldGameTime(bool held) { gameTimeHeld_ = held; }
+  bool gameTimeHeld() const { return gameTimeHeld_; }
 
   // Named timers and routines, which components start and stop.
   Timers& timers() { return timers_; }
@@ -198,6 +207,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
+  bool gameTimeHeld_ = false;
 };
 
 }  // namespace engine

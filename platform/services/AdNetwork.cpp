@@ -141,6 +141,9 @@ void AdNetwork::BeginShow(const std::string& adUnitId) {
   videoElapsed_ = 0;
   rewardGranted_ = false;
   endScreen_ = 0;
+  // The player covers the game as a live network's full-screen video does, and the game stands
+  // still behind it as a suspended app would, until it closes.
+  engine_.HoldGameTime(true);
   OpenScreen();
   Log::Info("Ad network: showing a rewarded video");
   OnRewardedAdDisplayedEvent(adUnitId);
@@ -167,6 +170,7 @@ void AdNetwork::Hide() {
   showing_ = false;
   showingUnit_.clear();
   CloseScreen();
+  engine_.HoldGameTime(false);
   Log::Info(rewardGranted_ ? "Ad network: the video was closed"
                            : "Ad network: the video was closed before its end; no reward");
   Deliver(0, [this, unit] { OnRewardedAdHiddenEvent(unit); });

@@ -50,8 +50,8 @@ class AdWorld : public testing_support::TestWorld {
 
   // Runs frames until a video is ready; false when none is after `seconds`.
   bool WaitForVideo(float seconds = 5) {
-    const double end = engine->time() + seconds;
-    while (engine->time() < end) {
+    const double end = engine->frameTime() + seconds;
+    while (engine->frameTime() < end) {
       if (Ads()->IsRewardedVideoReady()) return true;
       Step();
     }

@@ -65,7 +65,7 @@ class ChallengeWorld : public rewards_test::RewardsWorld {
   }
   // Runs frames until `done` holds, at most `seconds`; whether it held.
   bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (const double end = engine->time() + seconds; engine->time() < end; Step()) {
+    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end; Step()) {
       if (done()) return true;
     }
     return done();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "levelplay/Ball.h"
 #include "levelplay/ShakeButton.h"
@@ -153,21 +154,78 @@ TEST_F(TimedPlayTest, AWinCheckAbortedByAFallingBallLetsTheCountdownRunOn) {
   ASSERT_TRUE(TimeOut()) << "with a count left to drop, the time runs out";
 }
 
-TEST_F(TimedPlayTest, TheCountdownStandsStillWhileAVideoPaysForAShake) {
+// A full-screen video suspends the game: the countdown, the balls and the game's clock stand
+// still under it and go on where they were; the video's screen and the frames keep running.
+TEST_F(TimedPlayTest, TheGameStandsStillUnderAShakeVideo) {
   StartCup(AdMode::Watch, {{"ShakeButtonFree", 1}});
   ASSERT_TRUE(LeadInOver());
   ASSERT_TRUE(WaitForVideo());
-  RunFor(1.5f);
-  const int before = Level().score;
-  Tap(engine->FindObjectOfType<ShakeButton>()->gameObject());
+  BallSpawner* spawner = engine->FindObjectsOfType<BallSpawner>().front();
+  Tap(spawner->gameObject());
+  RunFor(0.2f);  // the ball is on its way down
+  Ball* falling = Level().ActiveBallList().front().Get();
+  ASSERT_NE(falling, nullptr);
+  ShakeButton* shake = engine->FindObjectOfType<ShakeButton>();
+  Tap(shake->gameObject());
   Step(2);
   ASSERT_TRUE(Network().showing());
-  const double start = engine->time();
+  const int score = Level().score;
+  const double gameTime = engine->time();
+  const engine::Vector3 at = falling->GetPosition();
+  const int64_t frames = engine->frameCount();
+  RunFor(3);
+  EXPECT_TRUE(Network().showing());
+  EXPECT_EQ(engine->frameCount(), frames + 180) << "the frames go on";
+  EXPECT_EQ(engine->time(), gameTime) << "the game's clock does not";
+  EXPECT_EQ(falling->GetPosition(), at) << "nor do the balls";
+  EXPECT_EQ(Level().score, score) << "nor does the countdown";
   WatchVideo(30);
-  const double watched = engine->time() - start;
-  EXPECT_GT(watched, 3) << "the video took its time";
+  EXPECT_LT(engine->time() - gameTime, 0.2) << "no more than the frames around the video";
   EXPECT_TRUE(CountdownRunning());
-  EXPECT_GE(Level().score, before - 1) << "no more than the frames around the video";
+  EXPECT_GE(Level().score, score - 1);
+  EXPECT_TRUE(shake->IsReadyToUse()) << "the video granted the shake";
+  EXPECT_TRUE(shake->IsPulsing()) << "the waiting shake shows itself";
+  Tap(shake->gameObject());
+  EXPECT_FALSE(shake->IsPulsing());
+  EXPECT_FALSE(shake->IsReadyToUse());
+}
+
+// The shake is paid for around the drop that solves the pod: the video is answered while the
+// balls are where they were at the press, so the challenge is won after it, and nothing starts
+// the countdown again under the won popup: no failed popup over it, one reward, one event.
+TEST_F(TimedPlayTest, AShakeVideoAroundTheWinningDropLeavesTheWonChallengeAlone) {
+  StartCup(AdMode::Watch, {{"ShakeButtonFree", 1}});
+  ASSERT_TRUE(LeadInOver());
+  ASSERT_TRUE(WaitForVideo());
+  const int before = Balance();
+  for (int left = Remaining(); left > 1; left = Remaining()) {
+    for (BallSpawner* s : engine->FindObjectsOfType<BallSpawner>()) {
+      if (Level().GetCurrentBallAmount(s->index) <= 0) continue;
+      Tap(s->gameObject());
+      RunFor(0.5f);
+      break;
+    }
+  }
+  for (BallSpawner* s : engine->FindObjectsOfType<BallSpawner>()) {
+    if (Level().GetCurrentBallAmount(s->index) > 0) Tap(s->gameObject());
+  }
+  ASSERT_EQ(Remaining(), 0);
+  Tap(engine->FindObjectOfType<ShakeButton>()->gameObject());
+  Step(2);
+  ASSERT_TRUE(Network().showing()) << "the shake asked for its video before the pod settled";
+  WatchVideo(30);
+  EXPECT_EQ(Open<PopupWinChallenge>(), nullptr) << "nothing was won under the video";
+  ASSERT_TRUE(RunUntil([this] { return Open<PopupWinChallenge>() != nullptr; }, 10));
+  RunFor(40);  // longer than the whole countdown
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PopupWinChallenge"});
+  EXPECT_FALSE(CountdownRunning());
+  EXPECT_FALSE(Level().IsTimeout());
+  Tap(*engine::GameObject::Find("Canvas/PopupLayer/PopupWinChallenge/Panel/Claim"));
+  RunFor(0.5f);
+  EXPECT_EQ(Balance(), before + Challenge(1).coin);
+  EXPECT_EQ(EventsNamed("win_challenge").size(), 1u);
+  EXPECT_TRUE(EventsNamed("failed_challenge").empty());
+  EXPECT_EQ(Stored(StateKey(1)), 2) << "passed";
 }
 
 TEST_F(TimedPlayTest, NoNewlyUnlockedChallengeOffersNothing) {

@@ -44,7 +44,7 @@ class AdButtonTest : public PlayWorld {
   void TapShake() { Tap("Canvas/GamePanel/Shake"); }
 
   bool WaitForVideo(float seconds = 5) {
-    for (const double end = engine->time() + seconds; engine->time() < end; Step()) {
+    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end; Step()) {
       if (AdManager::Instance()->IsRewardedVideoReady()) return true;
     }
     return false;

@@ -102,9 +102,6 @@ TEST_F(BoomTest, FromPressToBlast) {
     if (other != &target) TapOn(*other);
   }
   EXPECT_EQ(CountOf<Boom>(), 1) << "one bomb at a time";
-  Level().Restart();
-  EXPECT_EQ(ActiveBalls(), 5) << "no restart during a boom";
-  EXPECT_EQ(Count(0) + Count(1), 0);
 
   // Still counting down just before 2 seconds, with no blast yet.
   RunFor(1.8f);

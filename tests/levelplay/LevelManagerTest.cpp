@@ -211,16 +211,19 @@ TEST_F(LevelManagerTest, RestartRefillsTheCountsAndReportsTheReplayedLevel) {
   EXPECT_TRUE(json["parameters"]["level"].is_number_integer());
 }
 
-TEST_F(LevelManagerTest, RestartDuringABoomChangesNothing) {
+// A boom belongs to the try it was asked for: a restart ends it, armed or not, and restarts.
+TEST_F(LevelManagerTest, RestartDuringABoomEndsItAndRestarts) {
   StartGame();
   Manager()->OnDecreaseBallAmount(0);
-  const int left = Manager()->GetCurrentBallAmount(0);
+  Manager()->isBoomMode = true;
   Manager()->isBoomWait = true;
 
   Manager()->Restart();
 
-  EXPECT_EQ(Manager()->GetCurrentBallAmount(0), left);
-  EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 0);
+  EXPECT_FALSE(Manager()->isBoomMode);
+  EXPECT_FALSE(Manager()->isBoomWait);
+  EXPECT_EQ(Manager()->GetCurrentBallAmount(0), Manager()->GetBallAmount(0));
+  EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 1);
 }
 
 TEST_F(LevelManagerTest, RestartInAChallengeReportsNothing) {
@@ -234,40 +237,38 @@ TEST_F(LevelManagerTest, RestartInAChallengeReportsNothing) {
   EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 0);
 }
 
-// A challenge's retry after a video takes the restart's steps and then starts a full countdown.
+// A challenge's retry after a video takes the restart's steps and then starts a full countdown;
+// a boom left running does not keep the paid retry from starting.
 struct RetryCase {
   const char* name;
   bool boomArmed;
-  bool retried;
 };
 
 class ChallengeRetryTest : public LevelManagerTest,
                            public ::testing::WithParamInterface<RetryCase> {};
 
-TEST_P(ChallengeRetryTest, RefillsTheCountsAndStartsAFreshCountdownUnlessABoomIsArmed) {
+TEST_P(ChallengeRetryTest, RefillsTheCountsAndStartsAFreshCountdown) {
   const RetryCase& c = GetParam();
   StartGame();
   Manager()->SetIsChallenge(true);
   Manager()->OnDecreaseBallAmount(0);
-  const int left = Manager()->GetCurrentBallAmount(0);
   Manager()->isBoomMode = c.boomArmed;
+  Manager()->isBoomWait = c.boomArmed;
 
   Manager()->OnRestartChallenge();
 
-  if (c.retried) {
-    EXPECT_EQ(Manager()->GetCurrentBallAmount(0), Manager()->GetBallAmount(0));
-    EXPECT_TRUE(Manager()->CountdownTween()) << "a new countdown runs";
-    EXPECT_EQ(Manager()->score, -1);
-  } else {
-    EXPECT_EQ(Manager()->GetCurrentBallAmount(0), left);
-    EXPECT_FALSE(Manager()->CountdownTween());
-  }
+  EXPECT_FALSE(Manager()->isBoomMode);
+  EXPECT_FALSE(Manager()->isBoomWait);
+  EXPECT_EQ(Manager()->GetCurrentBallAmount(0), Manager()->GetBallAmount(0));
+  ASSERT_TRUE(Manager()->CountdownTween()) << "a new countdown runs";
+  EXPECT_TRUE(Manager()->CountdownTween()->IsPlaying());
+  EXPECT_EQ(Manager()->score, -1);
   EXPECT_EQ(engine::AnalyticsService::Current().Count("replay_level"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Retries, ChallengeRetryTest,
-                         ::testing::Values(RetryCase{"Retried", false, true},
-                                           RetryCase{"BoomArmed", true, false}),
+                         ::testing::Values(RetryCase{"Retried", false},
+                                           RetryCase{"BoomArmed", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelManagerTest, AnEmptiedLevelThatCouldNotBeBuiltAgainIsNotWon) {

@@ -91,7 +91,7 @@ class RewardsWorld : public testing_support::TestWorld {
   engine::AdNetwork& Network() { return engine::AdNetwork::Of(*engine); }
   // Runs frames until a video is ready; false when none is after `seconds`.
   bool WaitForVideo(float seconds = 5) {
-    for (const double end = engine->time() + seconds; engine->time() < end; Step()) {
+    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end; Step()) {
       if (AdManager::Instance()->IsRewardedVideoReady()) return true;
     }
     return AdManager::Instance()->IsRewardedVideoReady();
@@ -99,7 +99,7 @@ class RewardsWorld : public testing_support::TestWorld {
   // Runs frames while a video is on screen (at most `seconds`).
   void WatchVideo(float seconds = 10) {
     Step(2);  // the video opens a frame after it is asked for
-    for (const double end = engine->time() + seconds; engine->time() < end && Network().showing();)
+    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end && Network().showing();)
       Step();
     Step(2);  // its notifications arrive in the next input step
   }

@@ -28,8 +28,8 @@ void TestWorld::Step(int frames, float seconds) {
 }
 
 void TestWorld::RunFor(float seconds) {
-  const double end = engine->time() + seconds - 1e-6;
-  while (engine->time() < end) engine->Frame(1.0f / 60.0f);
+  const double end = engine->frameTime() + seconds - 1e-6;
+  while (engine->frameTime() < end) engine->Frame(1.0f / 60.0f);
 }
 
 }  // namespace testing_support
