@@ -34,6 +34,8 @@ void Progress::NoteCommit(const std::vector<engine::StoreChange>& changes) {
 
 void Progress::NoteTried(const std::string& screenKey, const std::string& what) {
   map_.Tried(screenKey, what, now_);
+  // What follows this press is its own doing, not the last one's.
+  press_.reset();
 }
 
 namespace {
@@ -67,6 +69,13 @@ std::optional<Progress::Verdict> Progress::PressedThrough(const Screen& screen,
   if (!press_) return std::nullopt;
   const Press p = *press_;
   if (now_ - p.at > kPressSeconds) press_.reset();
+  // Once a covering popup has gone, what the press does may be its due.
+  for (const std::string& name : p.popups) {
+    if (std::find(screen.popups.begin(), screen.popups.end(), name) == screen.popups.end()) {
+      press_.reset();
+      return std::nullopt;
+    }
+  }
   const std::string effect = EffectOf(p.path);
   bool heard = effect == moved || (effect == "boom mode" && screen.boomMode && !p.boomMode);
   for (const std::string& name : screen.popups) {
