@@ -202,7 +202,8 @@ class Monkey {
   }
 
   void EndRun(Live& s) {
-    if (!s.partial.empty()) s.check.Line(s.partial);
+    // A message cut short by the kill says nothing for sure; the game's own last words stay.
+    if (!s.partial.empty() && s.partial[0] != '@') s.check.Line(s.partial);
     close(s.fd);
     s.fd = -1;
     int status = 0;

@@ -26,11 +26,14 @@ const char* EndingName(Ending how) {
   return "";
 }
 
+// The end of a run's script: a run that did not quit by itself quits here in the replay, so
+// that the replay ends (a kill's moment inside a frame cannot be played again).
 std::string Ending_(const Finding& f) {
-  char text[160];
-  std::snprintf(text, sizeof text, "# the game %s here: frame %lld, %.2f s of game time%s",
+  char text[200];
+  std::snprintf(text, sizeof text, "# the game %s here: frame %lld, %.2f s of game time%s%s",
                 EndingName(f.how), static_cast<long long>(f.frame), f.time,
-                f.how == Ending::Killed && f.insideCommit ? ", inside a commit" : "");
+                f.how == Ending::Killed && f.insideCommit ? ", while a commit was under way" : "",
+                f.how == Ending::Quit ? "" : "\nquit");
   return text;
 }
 

@@ -35,6 +35,8 @@ const char* StartName(Start start) {
       return "tools";
     case Start::OddTypes:
       return "odd-types";
+    case Start::Pending:
+      return "pending";
     case Start::Mixed:
       return "mixed";
   }

@@ -21,8 +21,18 @@ struct RunPlan {
 };
 
 // What a session starts from.
-enum class Start { Fresh, FarLevel, OddBalance, Challenges, Skins, Tools, OddTypes, Mixed };
-inline constexpr int kStarts = 8;
+enum class Start {
+  Fresh,
+  FarLevel,
+  OddBalance,
+  Challenges,
+  Skins,
+  Tools,
+  OddTypes,
+  Pending,
+  Mixed
+};
+inline constexpr int kStarts = 9;
 const char* StartName(Start start);
 
 // A session: one ad mode, one save from its start, and runs of the game one after another on

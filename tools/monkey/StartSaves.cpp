@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -149,6 +150,30 @@ class Writer {
     }
   }
 
+  // Rewards a run ended before paying: a win's, its chest's keys, a challenge's claim; now and
+  // then in a form the game never writes.
+  void Pending(const Catalogue& c, int level) {
+    const int won = std::max(1, level);
+    Int("PendingWinLevel", OneIn(6) ? (OneIn(2) ? won + 5 : -3) : won);
+    const int coins[] = {0, 0, 30, 90, 45};
+    Int("PendingWinCoins", coins[Below(5)]);
+    if (OneIn(2)) Int("PendingWinReported", Below(2));
+    if (OneIn(2)) {
+      Int("PendingChestKeys", OneIn(6) ? 7 : Below(4));
+      Int("PendingChestExtra", Below(2));
+      if (OneIn(3) && !c.skins.empty()) {
+        Int("PendingChestPrize",
+            OneIn(4) ? 99 : c.skins[static_cast<size_t>(Below(static_cast<int>(c.skins.size())))]);
+      }
+    }
+    if (OneIn(2) && !c.challenges.empty()) {
+      const auto& ch =
+          c.challenges[static_cast<size_t>(Below(static_cast<int>(c.challenges.size())))];
+      Int("PendingChallenge", OneIn(6) ? 42 : ch.id);
+      Int("challengeState" + std::to_string(ch.id), 2);
+    }
+  }
+
   std::string said() const { return said_; }
 
  private:
@@ -196,6 +221,13 @@ std::string WriteStartSave(const std::string& folder, Start start, uint64_t seed
       w.Level(w.Below(40));
       w.OddTypes();
       break;
+    case Start::Pending: {
+      const int near = 1 + w.Below(45);
+      w.Level(near);
+      w.Text("CurrencyKey", std::to_string(w.Below(2000)));
+      w.Pending(catalogue, near);
+      break;
+    }
     case Start::Mixed:
     default:
       w.Level(level);
@@ -204,6 +236,7 @@ std::string WriteStartSave(const std::string& folder, Start start, uint64_t seed
       w.Tools();
       if (w.OneIn(2)) w.Balance();
       if (w.OneIn(3)) w.OddTypes();
+      if (w.OneIn(3)) w.Pending(catalogue, level);
       break;
   }
   return w.said();

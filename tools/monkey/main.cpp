@@ -33,7 +33,8 @@ void PrintFigures(const monkey::Figures& f) {
     sep = ", ";
   }
   std::printf(
-      "%s; %d of them inside a commit, %d between a payment's commit and its log line), "
+      "%s; %d of them sent while a commit was under way, %d fell between a payment's commit "
+      "and its log line), "
       "%d runs replayed, in %.1f s of wall time\n",
       kills ? "" : " (", f.killsInsideCommit, f.killsBeforeLedger, f.replayed, f.wallSeconds);
   std::printf("monkey: reached");
