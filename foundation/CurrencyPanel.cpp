@@ -7,6 +7,7 @@
 #include "foundation/StoredBalance.h"
 #include "foundation/ZintUserDataManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -37,9 +38,27 @@ void CurrencyPanel::OnDisable() {
 
 void CurrencyPanel::Start() {
   auto* data = ZintGames::Obsolete::ZintUserDataManager::Instance();
-  if (currencyAmountText) currencyAmountText->SetText(WholeCoins(data ? data->Currency() : 0));
+  Show(WholeCoins(data ? data->Currency() : 0));
 }
 
 void CurrencyPanel::UpdateCurrency(double value) {
-  if (currencyAmountText) currencyAmountText->SetText(WholeCoins(value));
+  Show(WholeCoins(value));
+}
+
+void CurrencyPanel::Show(const std::string& amount) {
+  if (!currencyAmountText) return;
+  currencyAmountText->SetText(amount);
+  // A long balance widens the counter towards the middle of the screen, so that every digit
+  // shows beside the coin, at the smallest size the label may take at most; a short one gives
+  // the width back.
+  auto* panel = GetComponent<engine::RectTransform>();
+  auto* box = currencyAmountText->GetComponent<engine::RectTransform>();
+  if (!panel || !box) return;
+  if (designWidth_ < 0) designWidth_ = panel->sizeDelta().x;
+  engine::Label& label = *currencyAmountText;
+  const float smallest = label.enableAutoSizing() ? label.fontSizeMin() : label.fontSize();
+  const float needed = label.preferredWidth() * smallest / std::max(label.fontSize(), 1.0f);
+  // The box spans the panel less its own margins (a negative size delta).
+  const float width = std::max(designWidth_, std::ceil(needed) - box->sizeDelta().x);
+  if (width != panel->sizeDelta().x) panel->SetSizeDelta({width, panel->sizeDelta().y});
 }

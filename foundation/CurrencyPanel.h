@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "foundation/ZintBehaviour.h"
 #include "platform/Ref.h"
 
@@ -29,6 +31,10 @@ class CurrencyPanel : public ZintBehaviour {
   void Start() override;
 
  private:
+  void Show(const std::string& amount);
+
+  // The panel's width as designed, which a long balance widens.
+  float designWidth_ = -1;
   // Kept so that the subscription can be undone without looking the store up while the game
   // shuts down (it may already be gone).
   engine::Ref<ZintGames::Obsolete::ZintUserDataManager> purse;

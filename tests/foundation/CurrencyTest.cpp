@@ -17,6 +17,7 @@
 #include "platform/services/HapticsService.h"
 #include "platform/tween/NamedTween.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -180,6 +181,27 @@ TEST_F(CurrencyTest, TheCounterShowsTheWholeCoinsHeld) {
   EXPECT_EQ(Shown(), "500") << "the coins paid while it was hidden show when it is back";
   Purse().SetCurrency(501);
   EXPECT_EQ(Shown(), "501");
+}
+
+// However many digits, they all fit beside the coin: a long balance widens the counter (its
+// label shrinks no further than its smallest size), and a short one gives the width back.
+TEST_F(CurrencyTest, EveryDigitFitsTheCounter) {
+  Build(120);
+  auto& panel = *Counter().GetComponent<engine::RectTransform>();
+  const float designed = panel.sizeDelta().x;
+  engine::Label& label = *Counter().currencyAmountText;
+  auto& box = *label.GetComponent<engine::RectTransform>();
+  for (const double balance : {120.0, 16777217.0, 123456789012.0, 1e15}) {
+    SCOPED_TRACE(balance);
+    Purse().SetCurrency(balance);
+    Step();
+    const float atSmallest = label.preferredWidth() * label.fontSizeMin() / label.fontSize();
+    EXPECT_LE(atSmallest, box.rect().width + 0.5f);
+    EXPECT_GE(panel.sizeDelta().x, designed);
+  }
+  Purse().SetCurrency(75);
+  Step();
+  EXPECT_EQ(panel.sizeDelta().x, designed);
 }
 
 // Every balance the store can hold shows as what a later run loads: the counter's digits and

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
@@ -115,14 +117,22 @@ std::optional<double> StoredBalance(const Save& save) {
   return std::stod(it->second);
 }
 
-// What one payment of the bot's play can be: the win's two rewards and a chest's coins. The
-// kill may come between a payment's commit and its line (the line follows the commit), so the
-// file may be one such payment ahead of the log, never more and never behind.
-bool OnePayment(double difference) {
-  for (const double coins : {20, 50, 100, 30, 90}) {
-    if (difference == coins) return true;
+// What one payment of the bot's play can be: the win's two rewards, a chest's coins and the coin
+// rewards of the challenges. The kill may come between a payment's commit and its line (the
+// line follows the commit), so the file may be one such payment ahead of the log, never more
+// and never behind.
+std::vector<double> PaymentsOfOne(const std::string& data) {
+  std::vector<double> amounts = {20, 50, 100, 30, 90};
+  if (data.empty()) return amounts;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(data) / "challenges", ec)) {
+    std::ifstream in(e.path());
+    const nlohmann::json challenge = nlohmann::json::parse(in, nullptr, false);
+    if (challenge.is_object() && challenge.value("rewardType", "") == "Coin") {
+      amounts.push_back(challenge.value("coin", 0));
+    }
   }
-  return false;
+  return amounts;
 }
 
 // Starts the bot, kills it after `killAfter`, and collects the level lines it printed.
@@ -198,7 +208,17 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "seed of the kill moments");
   app.add_option("--max-ms", maxMs, "latest kill moment after a start, in milliseconds")
       ->check(CLI::Range(10, 60000));
+  std::string ads;
+  bool offers = false;
+  bool challenges = false;
+  app.add_option("--ads", ads, "the game's --ads mode (its data's by default)");
+  app.add_flag("--offers", offers, "the bot takes the skin offers");
+  app.add_flag("--challenges", challenges, "the bot plays the challenges offered");
   CLI11_PARSE(app, argc, argv);
+  const std::vector<double> onePayment = PaymentsOfOne(data);
+  const auto isOnePayment = [&](double difference) {
+    return std::find(onePayment.begin(), onePayment.end(), difference) != onePayment.end();
+  };
 
   const fs::path dir =
       work.empty() ? fs::temp_directory_path() / ("poddrop-killcheck-" + std::to_string(getpid()))
@@ -248,6 +268,9 @@ int main(int argc, char** argv) {
         game,         "--headless", "--autoplay", "1000000",
         "--save-dir", dir.string(), "--seed",     std::to_string(rng() % 100000)};
     if (!data.empty()) args.insert(args.end(), {"--data", data});
+    if (!ads.empty()) args.insert(args.end(), {"--ads", ads});
+    if (offers) args.insert(args.end(), {"--offers", "accept"});
+    if (challenges) args.insert(args.end(), {"--challenges", "play"});
     const Run run = RunAndKill(args, std::chrono::milliseconds(killMs));
     if (run.exitedEarly) {
       std::printf("round %d: the game exited by itself before the kill:\n%s\n", round,
@@ -300,7 +323,7 @@ int main(int argc, char** argv) {
     const std::optional<double> onFile = StoredBalance(after);
     double ahead = 0;  // the payment on file whose line the kill cut off
     if (onFile && ledgerKnown && *onFile != ledgerBalance) {
-      if (OnePayment(*onFile - ledgerBalance)) {
+      if (isOnePayment(*onFile - ledgerBalance)) {
         // Killed between a commit and its line: the next start's balance goes on from the file.
         ahead = *onFile - ledgerBalance;
         ++betweenCommitAndLine;
