@@ -69,7 +69,7 @@ void AdButton::UpdateUI() {
   if (ready) {
     Tint(videoImage, kWhite);
     Tint(buttonImage, kWhite);
-    if (noVideoText) noVideoText->gameObject().SetActive(false);
+    ShowCaption(false);
   } else {
     ShowVideoReadiness(IsVideoReady());
   }
@@ -83,7 +83,12 @@ void AdButton::ShowVideoReadiness(bool videoReady) {
   Show(loadingImage, !videoReady);
   Tint(videoImage, videoReady ? kWhite : kGrey);
   Tint(buttonImage, videoReady ? kWhite : kGrey);
-  if (noVideoText) noVideoText->gameObject().SetActive(!videoReady);
+  ShowCaption(!videoReady);
+}
+
+void AdButton::ShowCaption(bool noVideo) {
+  if (noVideoText) noVideoText->gameObject().SetActive(noVideo);
+  if (captionText) captionText->gameObject().SetActive(!noVideo);
 }
 
 void AdButton::GiveUseBack(bool wasFree) {

@@ -23,8 +23,10 @@ class AdButton : public ZintBehaviour {
   engine::Ref<engine::Image> loadingImage;
   engine::Ref<engine::Image> buttonImage;
   engine::Ref<engine::Label> readyText;
-  // "NO VIDEO", shown under the button while a use needs a video and none is ready.
+  // "NO VIDEO", shown under the button in place of its caption (the tool's name) while a use
+  // needs a video and none is ready.
   engine::Ref<engine::Label> noVideoText;
+  engine::Ref<engine::Label> captionText;
 
   template <class F>
   static void Fields(F& f) {
@@ -35,6 +37,7 @@ class AdButton : public ZintBehaviour {
     f.Field("buttonImage", &AdButton::buttonImage);
     f.Field("readyText", &AdButton::readyText);
     f.Field("noVideoText", &AdButton::noVideoText);
+    f.Field("captionText", &AdButton::captionText);
     f.Method("ButtonClick", &AdButton::ButtonClick);
     f.Method(kCheckButtonReady, &AdButton::CheckButtonReady);
   }
@@ -68,6 +71,7 @@ class AdButton : public ZintBehaviour {
   void GiveUseBack(bool wasFree);
   // The face and the caption for whether a video is ready now.
   void ShowVideoReadiness(bool videoReady);
+  void ShowCaption(bool noVideo);
 
   bool isReadyToUse = false;
 };

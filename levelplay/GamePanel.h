@@ -6,7 +6,7 @@
 namespace engine {
 class CanvasGroup;
 class Label;
-}
+}  // namespace engine
 
 // The in-level HUD: the level label in normal play, the boom button outside challenges, and the
 // way from its buttons to the managers they work. Its buttons take no presses while a popup is

@@ -14,7 +14,7 @@
 //     spawner gets the count back.
 //  4. Line check. CheckValid, every 0.1 s (LevelManagerCounts.cpp), colours the line; when every
 //     listed ball lies at or below it and every count is spent, it stops itself and opens the win
-//     check popup.
+//     check popup, once no other popup is on screen.
 //  5. Win check. PopupWinCheck fills for one second; a ball falling out meanwhile aborts it and
 //     restarts the check (ContinueCheckValid); a full fill raises Events::OnFinishCheck.
 //  6. Stored progress. OnWin (LevelManagerWin.cpp) advances `CurrentLevel` and `ChessProgress` in
@@ -243,13 +243,13 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   // Shows the tap-to-start panel (after a level is built and no offer is pending).
   void ShowTapToStart();
+  // Whether any popup is on screen (the win check included).
+  static bool AnyPopupOpen();
   // At a start, after the first level is built: the rewards that the last run ended before
   // paying (PendingRewards) are offered again, the chest popup with the keys that were left,
   // the win popup of the level won, or the claim of a challenge passed. A win reward that
   // cannot be shown for its level any more is paid at once, with a log line.
   void ResumePendingRewards();
-  // Whether any popup is on screen (the win check included).
-  static bool AnyPopupOpen();
 
   BallPanel* ballPanel() const { return _ballPanel.Get(); }
   // Every ball that has entered play during the level, without duplicates.

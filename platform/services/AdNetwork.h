@@ -24,8 +24,9 @@ struct AdReward {
 // to, with an error code, when the network has none to fill with), and shows a video by
 // covering the screen with its own player above the game: a countdown with a progress bar and
 // a close button. While the player is up, the game's time is held (Engine::HoldGameTime); the
-// network and its player run on real time. The reward notification comes when the video has played to the end; the
-// hidden notification when the player closes the player, before or after the reward.
+// network and its player run on real time. The reward notification comes when the video has played
+// to the end; the hidden notification when the player closes the player, before or after the
+// reward.
 //
 // Every notification carries the ad unit id and is delivered on the main thread, in the input
 // step of a later frame, never inside the call that caused it.

@@ -154,7 +154,7 @@ TEST(BotRunTest, FailedLoadsAreRetriedEveryThreeSeconds) {
 // levels; should that change, pick a seed whose run prints a lost level.)
 TEST(BotRunTest, ALostLevelIsPlayedAgain) {
   ScratchDir dir("botlost");
-  const RunResult r = RunGame("--headless --seed 12 --autoplay 8 --save-dir " + dir.path());
+  const RunResult r = RunGame("--headless --seed 31 --autoplay 8 --save-dir " + dir.path());
   EXPECT_EQ(r.status, 1) << "a run with a lost level says so\n" << r.output;
   static const std::regex line(R"(^level (\d+): (won|lost) in )");
   std::vector<std::pair<int, bool>> levels;  // number, won

@@ -147,8 +147,14 @@ TEST_F(AdButtonTest, ThePollFollowsTheVideosReadiness) {
   EXPECT_EQ(Look(shake), "video");
   EXPECT_TRUE(Shown(shake.loadingImage));
   EXPECT_EQ(shake.buttonImage->color(), engine::Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_TRUE(Shown(shake.noVideoText)) << "NO VIDEO in the caption's place";
+  EXPECT_FALSE(Shown(shake.captionText));
+  EXPECT_FALSE(Shown(Boom().noVideoText)) << "a free use needs no video";
+  EXPECT_TRUE(Shown(Boom().captionText));
   ASSERT_TRUE(WaitForVideo());
   RunFor(0.25f);
+  EXPECT_FALSE(Shown(shake.noVideoText));
+  EXPECT_TRUE(Shown(shake.captionText));
   EXPECT_FALSE(Shown(shake.loadingImage));
   EXPECT_TRUE(Shown(shake.videoImage));
   EXPECT_EQ(shake.buttonImage->color(), engine::Color(1, 1, 1, 1));
@@ -188,6 +194,58 @@ TEST_F(AdButtonTest, EveryLaterBoomCostsOneVideo) {
   EXPECT_EQ(Placements("boom"), 1);
   EXPECT_EQ(AttributionEvents(), 1);
 }
+
+// A second press of the boom button while the boom waits for its ball calls it off and asks
+// for no video; the use comes back as it was paid: a free one stays free (stored), a paid one
+// waits for the next press, which enters boom mode without a video.
+struct CancelCase {
+  const char* name;
+  bool paid;
+};
+
+class BoomCancelTest : public AdButtonTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(BoomCancelTest, ASecondPressWhileChoosingCallsTheBoomOffAndGivesTheUseBack) {
+  const bool paid = GetParam().paid;
+  Start(engine::AdMode::Watch);
+  if (paid) engine::PlayerPrefs::SetInt("BoomButtonFree", 1);
+  MakePod("pods/Cup");
+  StartLevel({Item("balls/Ball1", 3)});
+  SpawnerOf("Ball1").SpawnBall(true);
+  ASSERT_TRUE(WaitForVideo());
+  RunFor(0.25f);
+  TapBoom();
+  if (paid) {
+    RunFor(0.2f);
+    ASSERT_TRUE(Network().showing());
+    FinishVideo();
+  }
+  ASSERT_TRUE(Level().isBoomMode);
+  ASSERT_FALSE(Panel().gameObject().activeSelf());
+  const int loads = Network().loadRequests();
+
+  TapBoom();
+  RunFor(0.3f);
+  EXPECT_FALSE(Network().showing()) << "the second press plays no video";
+  EXPECT_EQ(Network().loadRequests(), loads);
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_FALSE(Level().boomInstruction->activeSelf());
+  EXPECT_TRUE(Panel().gameObject().activeSelf()) << "the spawners are back";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("BoomButtonFree", 0), paid ? 1 : 0);
+  EXPECT_EQ(Look(Boom()), "free") << "the use is ready again";
+  EXPECT_EQ(Placements("boom"), paid ? 1 : 0);
+
+  TapBoom();
+  RunFor(0.3f);
+  EXPECT_FALSE(Network().showing()) << "the use given back needs no video";
+  EXPECT_TRUE(Level().isBoomMode);
+  EXPECT_EQ(Placements("boom"), paid ? 1 : 0);
+  EXPECT_EQ(Look(Boom()), "video") << "spent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, BoomCancelTest,
+                         ::testing::Values(CancelCase{"Free", false}, CancelCase{"Paid", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a video the shake is granted, not used: the pod waits for the next press, which needs
 // no second video; then the button needs a video again. A video closed early grants nothing.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/EffectPooler.h"
@@ -8,6 +9,7 @@
 #include "levelplay/BallPanel.h"
 #include "levelplay/Boom.h"
 #include "levelplay/BoomAttack.h"
+#include "levelplay/Events.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
@@ -153,6 +155,64 @@ TEST_F(BoomTest, ABombDestroyedEarlyNeverBlasts) {
   EXPECT_EQ(CountOf<BoomAttack>(), 0);
   EXPECT_EQ(ActiveBalls(), 5);
 }
+
+// A boom never outlives the try it was asked for: a restart, a win or the level's clean-up ends
+// it, whether it still waits for a ball, counts down or blasts, with its hint and its bomb; a
+// blast already growing leaves the panels as the end left them.
+struct BoomEndCase {
+  const char* name;
+  int stage;  // 0 choosing, 1 armed, 2 blasting
+  void (*end)(LevelManager&);
+  bool panelAfter;  // the ball panel once the boom has ended
+};
+
+class BoomEndTest : public BoomTest, public ::testing::WithParamInterface<BoomEndCase> {};
+
+TEST_P(BoomEndTest, TheLevelsEndEndsTheBoom) {
+  const BoomEndCase& c = GetParam();
+  DropEverything();
+  bool cancelled = false;
+  bool chosen = false;
+  Level().OnBoomCancelled.AddListener(nullptr, [&](bool ballChosen) {
+    cancelled = true;
+    chosen = ballChosen;
+  });
+  ASSERT_TRUE(Level().BoomButtonClick());
+  if (c.stage >= 1) TapOn(*Balls(true).front());
+  if (c.stage >= 2) {
+    while (CountOf<BoomAttack>() == 0 && CountOf<Boom>() == 1) Step();
+    ASSERT_EQ(CountOf<BoomAttack>(), 1) << "the blast grows";
+  }
+  c.end(Level());
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_FALSE(Level().isBoomWait);
+  EXPECT_FALSE(Level().boomInstruction->activeSelf()) << "the hint goes with the boom";
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(chosen, c.stage >= 1)
+      << "the boom button gives back only a use whose ball was not chosen";
+  RunFor(3);
+  EXPECT_EQ(CountOf<Boom>(), 0) << "the bomb goes with the boom";
+  EXPECT_EQ(CountOf<BoomAttack>(), 0);
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_EQ(Panel().gameObject().activeSelf(), c.panelAfter);
+}
+
+void RestartLevel(LevelManager& level) {
+  level.Restart();
+}
+void WinLevel(LevelManager&) {
+  Events::OnFinishCheckAction();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BoomEndTest,
+    ::testing::Values(BoomEndCase{"RestartWhileChoosing", 0, RestartLevel, true},
+                      BoomEndCase{"RestartWhileArmed", 1, RestartLevel, true},
+                      BoomEndCase{"RestartWhileBlasting", 2, RestartLevel, true},
+                      BoomEndCase{"WinWhileChoosing", 0, WinLevel, false},
+                      BoomEndCase{"WinWhileArmed", 1, WinLevel, false},
+                      BoomEndCase{"WinWhileBlasting", 2, WinLevel, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The shake jolts the pod's painted and model parts along x for half a second, then puts them
 // back; the balls are moved only by the walls.

@@ -48,7 +48,8 @@ constexpr const char* kCanvas = R"(,
     {"template": "ui/BallPanel"},
     {"template": "ui/BoomInstruction"},
     {"template": "ui/TapToStartPanel"},
-    {"template": "ui/PopupLayer"}]})";
+    {"template": "ui/PopupLayer"},
+    {"template": "ui/CurrencyPanel"}]})";
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   text.replace(text.find(what), what.size(), with);

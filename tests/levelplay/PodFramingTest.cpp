@@ -72,11 +72,31 @@ class PodFramingTest : public PlayWorld {
     bottom = std::max(panel[0].y, panel[2].y) / h;
     top = std::min(hud[0].y, hud[2].y) / h;
   }
+
+  // The coin counter's box with its coin, as fractions of the screen (0 at the bottom left).
+  void CounterBox(float& left, float& right, float& bottom) const {
+    const float w = static_cast<float>(engine->screenWidth);
+    const float h = static_cast<float>(engine->screenHeight);
+    const engine::GameObject* counter = engine->FindByPath("Canvas/CurrencyPanel");
+    left = 1;
+    right = 0;
+    bottom = 1;
+    std::vector<const engine::GameObject*> pieces{counter};
+    for (const engine::Transform* child : counter->transform().children())
+      pieces.push_back(&child->gameObject());
+    for (const engine::GameObject* piece : pieces) {
+      for (const auto& c : piece->GetComponent<engine::RectTransform>()->GetWorldCorners()) {
+        left = std::min(left, c.x / w);
+        right = std::max(right, c.x / w);
+        bottom = std::min(bottom, c.y / h);
+      }
+    }
+  }
 };
 
 // Every pod, its rims and the strip below it where a fallen ball bursts are in the picture and
-// clear of the HUD and the ball panel, on a 9:16 and on a 9:19.5 screen, with the pod's
-// camera as the level plays (its authored view, after the zoom at the start).
+// clear of the HUD, the coin counter and the ball panel, on a 9:16 and on a 9:19.5 screen, with
+// the pod's camera as the level plays (its authored view, after the zoom at the start).
 TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
   for (const Screen& screen : kScreens) {
     Start(screen);
@@ -84,6 +104,10 @@ TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
     float top = 1;
     PlayBand(bottom, top);
     ASSERT_LT(bottom, top) << screen.name;
+    float counterLeft = 0;
+    float counterRight = 0;
+    float counterBottom = 0;
+    CounterBox(counterLeft, counterRight, counterBottom);
     for (const std::string& name : PodNames()) {
       SCOPED_TRACE(std::string(screen.name) + " " + name);
       engine::GameObject& podObject = MakePod(name);
@@ -115,6 +139,9 @@ TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
         EXPECT_LE(v.x, 0.98f) << "(" << p.x << ", " << p.y << ") off the right edge";
         EXPECT_GE(v.y, bottom) << "(" << p.x << ", " << p.y << ") under the ball panel";
         EXPECT_LE(v.y, top) << "(" << p.x << ", " << p.y << ") under the HUD";
+        if (v.x >= counterLeft && v.x <= counterRight) {
+          EXPECT_LE(v.y, counterBottom) << "(" << p.x << ", " << p.y << ") under the coin counter";
+        }
       }
       engine::DestroyImmediate(podObject);
     }

@@ -31,7 +31,10 @@ class RewardsWorld : public testing_support::TestWorld {
   void SetUp() override {}
 
   void StartGame(engine::AdMode mode, const std::vector<std::pair<std::string, int>>& prefs = {}) {
-    Boot(GameDefaults());
+    engine::EngineOptions options = GameDefaults();
+    options.screenWidth = screenWidth;
+    options.screenHeight = screenHeight;
+    Boot(options);
     PrepareGame(*engine, mode);
     InstallBackends(*engine);
     for (const auto& [key, value] : prefs) engine->store().SetInt(key, value);
@@ -42,6 +45,10 @@ class RewardsWorld : public testing_support::TestWorld {
     ASSERT_NE(LevelManager::Instance(), nullptr);
     ASSERT_NE(User(), nullptr);
   }
+
+  // The screen the game starts on.
+  int screenWidth = 540;
+  int screenHeight = 960;
 
   // The level in play is won as the win check reports it.
   void WinLevel() {
@@ -99,7 +106,8 @@ class RewardsWorld : public testing_support::TestWorld {
   // Runs frames while a video is on screen (at most `seconds`).
   void WatchVideo(float seconds = 10) {
     Step(2);  // the video opens a frame after it is asked for
-    for (const double end = engine->frameTime() + seconds; engine->frameTime() < end && Network().showing();)
+    for (const double end = engine->frameTime() + seconds;
+         engine->frameTime() < end && Network().showing();)
       Step();
     Step(2);  // its notifications arrive in the next input step
   }
