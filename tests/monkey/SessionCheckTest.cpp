@@ -193,6 +193,19 @@ TEST(SessionCheckTest, BalancesWithAFractionAndOddStoredTextsAreFollowed) {
   }
   start.EndRun(Ending::Quit, File({{"CurrencyKey", "s:0"}}));
   EXPECT_TRUE(Kinds(start).empty());
+
+  // An odd stored balance that start-up keeps, and a reward left pending paid on top of it.
+  SessionCheck pending;
+  pending.BeginRun(File({{"CurrencyKey", "s:0.1"}}));
+  for (const char* line :
+       {"@open CurrencyKey=s:0.1", "@c+ CurrencyKey=s:0.1", "@c.",
+        "@c+ CurrencyKey=s:30.1 PendingWinLevel", "@c.", "[info] coins +30 for win, balance 30.1",
+        "@ready 1 30.100000000000001", "@c+ CurrencyKey=s:130.1", "@c.",
+        "[info] coins +100 for chest, balance 130.1", "@f 30 0.5"}) {
+    pending.Line(line);
+  }
+  pending.EndRun(Ending::Quit, File({{"CurrencyKey", "s:130.1"}}));
+  EXPECT_TRUE(Kinds(pending).empty());
 }
 
 }  // namespace

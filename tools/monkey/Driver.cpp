@@ -87,6 +87,18 @@ pid_t Spawn(const std::vector<std::string>& argv, int& fd) {
 class Monkey {
  public:
   explicit Monkey(const DriverOptions& o) : o_(o), catalogue_(ReadCatalogue(o.dataDir)) {}
+  // A monkey stopped by a fault of its own takes its games with it.
+  ~Monkey() {
+    for (const auto& s : live_) {
+      if (s->pid > 0) {
+        kill(s->pid, SIGKILL);
+        waitpid(s->pid, nullptr, 0);
+      }
+      if (s->fd >= 0) close(s->fd);
+    }
+  }
+  Monkey(const Monkey&) = delete;
+  Monkey& operator=(const Monkey&) = delete;
 
   Figures Run() {
     const auto began = Clock::now();

@@ -1,5 +1,7 @@
 #include "tools/monkey/SessionCheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -113,6 +115,11 @@ void SessionCheck::BeginRun(const SaveRead& file) {
 
 void SessionCheck::RequireLogged(const char* when) {
   if (!unlogged_) return;
+  if (unloggedMayBeStartup_) {
+    balance_ = unlogged_;
+    unlogged_.reset();
+    return;
+  }
   Fail("unlogged-balance", "the balance was committed as " + Amount(*unlogged_) +
                                " and no payment was logged " + when +
                                " (the last logged balance is " +
@@ -131,11 +138,13 @@ void SessionCheck::Committed(const Values& before) {
     Fail("balance-lost", "the balance was committed as " + Shown(committed_, kBalanceKey) +
                              ", which is no number (it was " + Shown(before, kBalanceKey) + ")");
   } else if (!oldBalance || *oldBalance != *newBalance) {
-    if (!ready_ && !(oldBalance && ExactBalance(*oldBalance))) {
-      balance_ = newBalance;  // start-up puts an odd stored balance right
-    } else if (!balance_ || *balance_ != *newBalance) {
+    if (!balance_ || *balance_ != *newBalance) {
       RequireLogged("before the balance changed again");
       unlogged_ = newBalance;
+      unloggedFrom_ = oldBalance;
+      // Start-up puts an odd stored balance right without a payment; a payment then (a reward
+      // left pending) still has its line.
+      unloggedMayBeStartup_ = !ready_ && !(oldBalance && ExactBalance(*oldBalance));
     }
   }
   if (!ready_) return;  // start-up's own writes are not a player's progress
@@ -195,11 +204,17 @@ void SessionCheck::Paid(const Payment& p) {
                                      " was logged with balance " + Amount(p.balance) +
                                      " but the file holds " + Shown(committed_, kBalanceKey));
   }
-  if (balance_) {
-    const double sum = *balance_ + static_cast<double>(p.delta);
+  // The payment's own commit is the one no line has explained yet: the sum starts from what
+  // the file held before it.
+  const std::optional<double> from =
+      unlogged_ && *unlogged_ == p.balance && unloggedFrom_ ? unloggedFrom_ : balance_;
+  if (from) {
+    const double sum = *from + static_cast<double>(p.delta);
     const bool clamped = p.balance == 1e15 && sum >= 1e15;
-    if (sum != p.balance && !clamped) {
-      Fail("ledger-sum", "the balance was " + Amount(*balance_) + ", a payment of " +
+    // A balance with a fraction adds up in binary: the last digit may round either way.
+    const bool equal = std::fabs(sum - p.balance) <= 1e-9 * std::max(1.0, std::fabs(p.balance));
+    if (!equal && !clamped) {
+      Fail("ledger-sum", "the balance was " + Amount(*from) + ", a payment of " +
                              std::to_string(p.delta) + " for " + p.reason + " logged balance " +
                              Amount(p.balance));
     }
@@ -349,7 +364,10 @@ void SessionCheck::EndRun(Ending how, const SaveRead& file) {
     }
   }
   inflight_.reset();
-  if (unlogged_ && how != Ending::Quit) {
+  if (unlogged_ && unloggedMayBeStartup_) {
+    balance_ = unlogged_;
+    unlogged_.reset();
+  } else if (unlogged_ && how != Ending::Quit) {
     // Killed between a payment's commit and its log line: the file is right, the ledger will
     // never say it.
     ++killsBeforeLedger_;

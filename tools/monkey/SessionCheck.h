@@ -94,6 +94,8 @@ class SessionCheck {
   // payment has explained yet.
   std::optional<double> balance_;
   std::optional<double> unlogged_;
+  std::optional<double> unloggedFrom_;  // the balance before that commit
+  bool unloggedMayBeStartup_ = false;
   int killsBeforeLedger_ = 0;
   // The rewards of the current win: from one win to the next, across runs.
   int wins_ = 0;

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     figures = monkey::RunSessions(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monkey: %s\n", e.what());
+    if (ownWork) fs::remove_all(o.workDir, ec);
     return 2;
   }
   if (ownWork) fs::remove_all(o.workDir, ec);
