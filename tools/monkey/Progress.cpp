@@ -111,24 +111,28 @@ std::optional<Progress::Verdict> Progress::Look(engine::Engine&, const Screen& s
   map_.Seen(screen);
   if (through) return through;
 
-  // A countdown runs whenever an attempt is played with nothing over the level.
+  // A countdown runs whenever an attempt is played with nothing over the level. The time it
+  // stands still uncovered adds up across popups opened in between; only seeing it run again,
+  // or the attempt's end, starts the count afresh.
   const bool covered =
       !screen.popups.empty() || screen.videoShowing ||
       (level && level->waitPanel && level->waitPanel->activeInHierarchy()) ||
       (level && level->tapToStartPanel && level->tapToStartPanel->gameObject().activeInHierarchy());
   const bool running = level && level->CountdownTween() && level->CountdownTween()->IsPlaying();
-  if (level && level->IsChallenge() && !level->IsTimeout() && !covered && !running) {
-    if (countdownStill_ < 0) countdownStill_ = now;
-    if (now - countdownStill_ >= kStuckSeconds) {
+  const double since = lastLook_ < 0 ? 0 : now - lastLook_;
+  lastLook_ = now;
+  if (!level || !level->IsChallenge() || level->IsTimeout() || running) {
+    countdownStill_ = 0;
+  } else if (!covered) {
+    countdownStill_ += since;
+    if (countdownStill_ >= kFrozenSeconds) {
       return Verdict{"countdown-frozen",
                      "the challenge countdown has stood still for " +
-                         std::to_string(static_cast<int>(now - countdownStill_)) +
+                         std::to_string(static_cast<int>(countdownStill_)) +
                          " s of game time with nothing over the level (it shows \"" +
                          (level->timeText ? level->timeText->text() : std::string()) + "\"); " +
                          screen.Describe()};
     }
-  } else {
-    countdownStill_ = -1;
   }
 
   const double still = now - lastMove_;

@@ -28,6 +28,8 @@ class Progress {
   static constexpr double kEscapeSeconds = 30;
   // However the player tried, this long without a move is stuck.
   static constexpr double kHopelessSeconds = 180;
+  // A challenge's countdown standing still this long, nothing over the level, is frozen.
+  static constexpr double kFrozenSeconds = 30;
 
   explicit Progress(engine::Engine& engine);
 
@@ -67,7 +69,8 @@ class Progress {
   };
   std::optional<Press> press_;
   std::optional<Verdict> PressedThrough(const Screen& screen, const std::string& moved);
-  double countdownStill_ = -1;
+  double countdownStill_ = 0;  // seconds stood still with nothing over the level
+  double lastLook_ = -1;
 };
 
 }  // namespace monkey
