@@ -122,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
                                                "Canvas/PopupLayer/PopupMarket/Panel/Close"}),
     [](const auto& info) { return std::string(info.index == 0 ? "Settings" : "Market"); });
 
+// A boom that waits for its ball when a challenge is started from the list ends with the level
+// it was asked for; the challenge's own level plays without it.
+TEST_F(AttemptTest, AChallengeStartedDuringABoomEndsTheBoom) {
+  StartGame(AdMode::FailLoad, {{UserDataManager::CurrentLevelKey, 2}});
+  Tap(Level().tapToStartPanel->gameObject());
+  RunFor(1.5f);
+  Tap(engine->FindObjectsOfType<BallSpawner>().front()->gameObject());
+  RunFor(1);
+  TapPath("Canvas/GamePanel/Boom");
+  ASSERT_TRUE(Level().isBoomMode);
+  PlayFromList(1);
+  EXPECT_TRUE(Level().IsChallenge());
+  EXPECT_FALSE(Level().isBoomMode);
+  EXPECT_FALSE(Level().boomInstruction->activeSelf()) << "no hint over the challenge's spawners";
+  ASSERT_TRUE(LeadInOver());
+  EXPECT_TRUE(Level().ballPanel()->gameObject().activeSelf());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("BoomButtonFree", 0), 0) << "the free boom is kept";
+}
+
 // The last ball drops just before the time runs out: the pod is solved under the failed popup,
 // where it cannot be won, and the paid retry finds the level whole: its spawners, its check, and
 // a win at the end of it.
