@@ -209,3 +209,27 @@ TEST(SessionCheckTest, BalancesWithAFractionAndOddStoredTextsAreFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level stored as text, or a chest progress out of range, is read by the game in a form of
+// its own: its win is a win, with no jump and no half a win held against it.
+TEST(SessionCheckTest, AWinFromValuesNoGameStoresIsStillAWin) {
+  for (const Values& start : {Values{{"CurrentLevel", "s:10"}, {"ChessProgressKey", "i:1"}},
+                              Values{{"CurrentLevel", "i:10"}, {"ChessProgressKey", "i:17"}}}) {
+    SessionCheck check;
+    check.BeginRun(File(start));
+    for (const char* line :
+         {"@ready 1 0", "@c+ ChessProgressKey=i:2 CurrentLevel=i:11", "@c.", "@c+ CurrencyKey=s:30",
+          "@c.", "[info] coins +30 for win, balance 30", "@f 30 0.5"}) {
+      check.Line(line);
+    }
+    check.EndRun(
+        Ending::Quit,
+        File({{"CurrentLevel", "i:11"}, {"ChessProgressKey", "i:2"}, {"CurrencyKey", "s:30"}}));
+    EXPECT_TRUE(Kinds(check).empty())
+        << start.at("CurrentLevel") << " " << start.at("ChessProgressKey");
+  }
+}
+
+}  // namespace

@@ -20,6 +20,14 @@ std::optional<int> IntOf(const Values& values, const std::string& key) {
   return std::atoi(it->second.c_str() + 2);
 }
 
+// A value as the game itself stores it: an integer in its range; absent reads as 0.
+std::optional<int> SoundInt(const Values& values, const std::string& key, int lo, int hi) {
+  if (!values.count(key)) return 0;
+  const auto v = IntOf(values, key);
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return v;
+}
+
 std::string Shown(const Values& values, const std::string& key) {
   const auto it = values.find(key);
   return it == values.end() ? "nothing" : "\"" + it->second + "\"";
@@ -149,26 +157,30 @@ void SessionCheck::Committed(const Values& before) {
   }
   if (!ready_) return;  // start-up's own writes are not a player's progress
   // A win: the level and the chest progress go up together.
-  const int oldLevel = IntOf(before, "CurrentLevel").value_or(0);
-  const int newLevel = IntOf(committed_, "CurrentLevel").value_or(0);
-  if (newLevel != oldLevel) {
-    if (newLevel == oldLevel + 1) {
-      ++wins_;
-      ++reached_["a level won"];
-      winPayments_ = chestPayments_ = 0;
-      const int oldChest = IntOf(before, "ChessProgressKey").value_or(0);
-      const int newChest = IntOf(committed_, "ChessProgressKey").value_or(0);
-      const int expected = oldChest + 1 >= 4 ? 0 : oldChest + 1;
-      if (newChest != expected) {
-        Fail("half-win", "level " + std::to_string(newLevel) +
-                             " was committed with chest progress " + std::to_string(newChest) +
-                             " (from " + std::to_string(oldChest) + ", expected " +
-                             std::to_string(expected) + ")");
-      }
-    } else {
-      Fail("level-jump", "the level went from " + std::to_string(oldLevel) + " to " +
-                             std::to_string(newLevel) + " in one commit");
+  // A win: the level and the chest progress go up together. A level or chest progress that
+  // no game stores (another type, out of range) is read by the game in a form of its own, so
+  // only the win itself counts then.
+  const auto oldLevel = SoundInt(before, "CurrentLevel", 0, 1 << 30);
+  const auto newLevel = IntOf(committed_, "CurrentLevel");
+  const auto wasLevel = before.find("CurrentLevel");
+  const bool levelChanged =
+      newLevel && (wasLevel == before.end() || wasLevel->second != committed_.at("CurrentLevel"));
+  if (levelChanged && (!oldLevel || *newLevel == *oldLevel + 1)) {
+    ++wins_;
+    ++reached_["a level won"];
+    winPayments_ = chestPayments_ = 0;
+    const auto oldChest = SoundInt(before, "ChessProgressKey", 0, 3);
+    const int newChest = IntOf(committed_, "ChessProgressKey").value_or(0);
+    const int expected = oldChest ? (*oldChest + 1 >= 4 ? 0 : *oldChest + 1) : newChest;
+    if (oldLevel && newChest != expected) {
+      Fail("half-win", "level " + std::to_string(*newLevel) +
+                           " was committed with chest progress " + std::to_string(newChest) +
+                           " (from " + std::to_string(*oldChest) + ", expected " +
+                           std::to_string(expected) + ")");
     }
+  } else if (levelChanged) {
+    Fail("level-jump", "the level went from " + std::to_string(*oldLevel) + " to " +
+                           std::to_string(*newLevel) + " in one commit");
   }
   for (const auto& [key, value] : committed_) {
     const auto was = before.find(key);
