@@ -176,6 +176,8 @@ void Play(engine::Engine& e, const ChildOptions& o) {
 }  // namespace
 
 int RunChild(const ChildOptions& o) {
+  // Each message goes out in one write, so what a kill leaves in the pipe is whole messages.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   engine::EngineOptions options;
   options.dataDir = o.dataDir;
   options.headless = true;
