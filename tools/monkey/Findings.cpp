@@ -71,6 +71,7 @@ void ReportFindings(const std::string& findingsDir, const Finding& f,
     sh << "# Plays the run again from the save it started on, with the game program in $GAME.\n"
        << "here=$(cd \"$(dirname \"$0\")\" && pwd)\n"
        << "save=$(mktemp -d)\n"
+       << "echo \"replay: the save and the state dump go to $save\" >&2\n"
        << "cp \"$here\"/start/* \"$save\"/ 2>/dev/null\n"
        << "exec \"${GAME:-build/poddrop}\" --headless --seed " << run.gameSeed;
     for (const std::string& a : AdsArguments(f.plan.ads)) sh << " " << a;
