@@ -243,6 +243,12 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   // Shows the tap-to-start panel (after a level is built and no offer is pending).
   void ShowTapToStart();
+  // The chest rule: a normal level won with the chest progress at 3 opens the chest popup when
+  // the level reached is above 5.
+  static bool ChestDueAt(int progressBefore, int levelAfter);
+  // The number of the level whose win opens the next chest, for a player whose last win
+  // reached `level` (the stored level after it) with the chest progress `progress` (0 to 3).
+  static int NextChestLevel(int level, int progress);
   // Whether any popup is on screen (the win check included).
   static bool AnyPopupOpen();
   // At a start, after the first level is built: the rewards that the last run ended before
