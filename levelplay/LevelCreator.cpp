@@ -107,14 +107,9 @@ void LevelCreator::CreateLevel() {
     _lineChecker->SetUvScale(line.UvScale > 0 ? line.UvScale : 5);
     _lineChecker->InitLine();
     if (pod) _lineChecker->FitInside(pod->gameObject());
-    _lineChecker->SetVisible(false);
-  }
-
-  if (pod) {
-    engine::Ref<LineChecker> lineChecker = _lineChecker;
-    pod->OnFinishMove = [lineChecker] {
-      if (lineChecker) lineChecker->SetVisible(true);
-    };
+    // The start screen already shows where the balls must stay: the line is the one rule a
+    // new player has to see before the first tap.
+    _lineChecker->SetVisible(true);
   }
 }
 
