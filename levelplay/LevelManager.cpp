@@ -25,6 +25,11 @@ void LevelManager::SetIsChallenge(bool value) {
   OnModeChange.Invoke();
 }
 
+int LevelManager::PlayedLevel() const {
+  const UserDataManager* user = UserDataManager::Instance();
+  return user ? user->CurrentLevel() : 0;
+}
+
 void LevelManager::OnEnable() {
   ResolveSceneLinks(false);
   SubscribeMarket();
@@ -81,6 +86,7 @@ void LevelManager::InitLevel(const std::vector<LevelTable::BallItem>& ballItems)
     _ballPanel->OnSkinChange();
   }
   SetActiveBallPanel(false);
+  StartTry();
   StartCheckValid();
   if (IsChallenge()) OnTapToStart();
 }
@@ -118,14 +124,13 @@ void LevelManager::ResetPlay() {
   Events::OnRestartAction();
   for (BallInfo& info : ballInfos) info.SetCurrentAmount(info.ballAmount());
   Events::OnRefreshBallSpawnerAction();
+  StartTry();
 }
 
 void LevelManager::Restart() {
   ResetPlay();
   if (IsChallenge()) return;
-  UserDataManager* user = UserDataManager::Instance();
-  const int level = (user ? user->CurrentLevel() : 0) + 1;
-  engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", level}});
+  engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", PlayedLevel() + 1}});
 }
 
 void LevelManager::ShowSettings() {

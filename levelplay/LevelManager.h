@@ -205,6 +205,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   bool IsChallenge() const { return isChallenge; }
   void SetIsChallenge(bool value);
+  // The level in normal play, counted from 0.
+  int PlayedLevel() const;
 
   // Level play.
   void InitLevel(const std::vector<LevelTable::BallItem>& ballItems);
@@ -231,6 +233,13 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // The level is in play and free for a tool: its check runs (no win check, not won), no
   // challenge has timed out and no boom runs.
   bool CanUseTools() const;
+
+  // Every count spent and a ball stuck out above the line through this many checks in a row
+  // (two seconds, a boom's own time not counted): the try is lost unless a tool or a restart
+  // moves it on.
+  static constexpr int kOutOfBallsChecks = 20;
+  // A ball that falls out gives its count back at once, and the try is on again.
+  bool IsOutOfBalls() const { return stuckChecks >= kOutOfBallsChecks && CheckBallAmount(); }
 
   // Timed challenges. The countdown runs only while nothing holds it: a tool's press or video
   // (PauseCountdown until ContinueCountdown), the win check, and any popup on screen.
@@ -303,6 +312,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   void EndAttempt();
   // (Re)starts the repeating "CheckValid", first run in this frame's timer step.
   void StartCheckValid();
+  // One check's verdict on being out of balls; the first time a try gets there it is reported.
+  void NoteStuck(bool stuck);
+  // A new try (a level built, a restart): nothing stuck, nothing reported yet.
+  void StartTry();
   // Ends a boom, sends every ball in play back to the pool and every count back to full, as
   // both restarts do.
   void ResetPlay();
@@ -340,6 +353,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // The lead-in's one-second wait on "START"; 0 when none runs.
   engine::RoutineId leadInWait = 0;
   uint8_t countdownHolds = 0;
+  // Checks in a row that found every count spent and a ball above the line.
+  int32_t stuckChecks = 0;
+  // This try's "level_fail" has been sent.
+  bool failReported = false;
   // The lead-in's last shown number.
   int32_t leadInShown = -1;
   // The bomb placed at the chosen ball, until it blasts.

@@ -16,6 +16,7 @@
 #include "levelplay/ImpactPuff.h"
 #include "levelplay/LevelTransition.h"
 #include "levelplay/MapObject.h"
+#include "levelplay/OutOfBallsPanel.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PopupWinCheck.h"
 #include "levelplay/RestartSweep.h"
@@ -51,4 +52,5 @@ void RegisterPlayTypes() {
   engine::RegisterType<AdButton>("AdButton");
   engine::RegisterType<BoomButton>("BoomButton");
   engine::RegisterType<ShakeButton>("ShakeButton");
+  engine::RegisterType<OutOfBallsPanel>("OutOfBallsPanel");
 }
