@@ -22,6 +22,7 @@
 #include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
+#include "levelplay/Tutorial.h"
 #include "platform/Register.h"
 // Reading the editor references needs the complete engine types behind them.
 #include "platform/render/Camera.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 void RegisterPlayTypes() {
   engine::RegisterType<Pod>("Pod");
@@ -53,4 +55,5 @@ void RegisterPlayTypes() {
   engine::RegisterType<BoomButton>("BoomButton");
   engine::RegisterType<ShakeButton>("ShakeButton");
   engine::RegisterType<OutOfBallsPanel>("OutOfBallsPanel");
+  engine::RegisterType<Tutorial>("Tutorial");
 }
