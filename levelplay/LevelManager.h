@@ -168,6 +168,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // while the boom waited for a ball or counted down); `ballChosen` says whether a ball had
   // been tapped. The boom button gives the use back for a boom that never chose its ball.
   engine::Action<bool> OnBoomCancelled;
+  // Told of every whole second the challenge countdown shows, down to 0 when the time is up.
+  engine::Action<int> OnCountdownSecond;
   int32_t score = 0;
   SceneLinks sceneLinks;
 

@@ -73,6 +73,10 @@ void LevelManager::StartCountdown() {
     if (v <= 0) {
       score = 0;
       if (timeText) timeText->SetText("0");
+      if (preval != 0) {
+        preval = 0;
+        OnCountdownSecond.Invoke(0);
+      }
       return;
     }
     const int n = static_cast<int>(v) + 1;
@@ -80,6 +84,7 @@ void LevelManager::StartCountdown() {
     preval = n;
     if (timeText) timeText->SetText(std::to_string(n));
     score = n;
+    OnCountdownSecond.Invoke(n);
   });
   countdownTween->OnComplete([this] {
     isTimeout = true;

@@ -10,6 +10,7 @@
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
 #include "levelplay/CameraShake.h"
+#include "levelplay/CountdownWarning.h"
 #include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
@@ -56,4 +57,5 @@ void RegisterPlayTypes() {
   engine::RegisterType<ShakeButton>("ShakeButton");
   engine::RegisterType<OutOfBallsPanel>("OutOfBallsPanel");
   engine::RegisterType<Tutorial>("Tutorial");
+  engine::RegisterType<CountdownWarning>("CountdownWarning");
 }
