@@ -58,7 +58,7 @@ void LevelCreator::CreateLevel() {
     if (!table) engine::Log::Error("LevelCreator: the current challenge has no level table");
   } else {
     UserDataManager* user = UserDataManager::Instance();
-    const int n = user ? user->CurrentLevel() : 0;
+    const int n = manager ? manager->PlayedLevel() : user ? user->CurrentLevel() : 0;
     table = LevelTableFor(n);
     if (!table) engine::Log::Error("LevelCreator: no level table for level " + std::to_string(n));
   }

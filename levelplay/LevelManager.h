@@ -150,6 +150,9 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   engine::TemplateRef popupSkinUnlockedTemplate;
   engine::TemplateRef popupWinChallengeTemplate;
   engine::TemplateRef popupFailedChallengeTemplate;
+  // The level select, and the end of a won level played again.
+  engine::TemplateRef popupLevelSelectTemplate;
+  engine::TemplateRef popupReplayWinTemplate;
   engine::Ref<TapToStartPanel> tapToStartPanel;
   engine::Ref<GamePanel> gamePanel;
   engine::TemplateRef boomTemplate;
@@ -186,6 +189,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     f.Field("popupSkinUnlockedTemplate", &LevelManager::popupSkinUnlockedTemplate);
     f.Field("popupWinChallengeTemplate", &LevelManager::popupWinChallengeTemplate);
     f.Field("popupFailedChallengeTemplate", &LevelManager::popupFailedChallengeTemplate);
+    f.Field("popupLevelSelectTemplate", &LevelManager::popupLevelSelectTemplate);
+    f.Field("popupReplayWinTemplate", &LevelManager::popupReplayWinTemplate);
     f.Field("tapToStartPanel", &LevelManager::tapToStartPanel);
     f.Field("gamePanel", &LevelManager::gamePanel);
     f.Field("boomTemplate", &LevelManager::boomTemplate);
@@ -207,8 +212,20 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   bool IsChallenge() const { return isChallenge; }
   void SetIsChallenge(bool value);
-  // The level in normal play, counted from 0.
+  // The level in normal play, counted from 0: a won level played again, or the stored one.
   int PlayedLevel() const;
+
+  // Playing won levels again. The stored progress, the chest's and every reward stay as they
+  // are: a replay pays nothing and is not stored (a start after a kill is back on the stored
+  // level).
+  bool IsReplay() const { return replayLevel.has_value(); }
+  // The level select: the levels won so far and the next.
+  void ShowLevelSelect();
+  // Builds `level` (from 0) and waits on its start panel: a won level is replayed, the next one
+  // (the stored level) is simply played. Anything else, or a challenge in play, is refused.
+  void ReplayLevel(int level);
+  // Back from a replay to the stored level, on its start panel.
+  void EndReplay();
 
   // Level play.
   void InitLevel(const std::vector<LevelTable::BallItem>& ballItems);
@@ -363,6 +380,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   int32_t leadInShown = -1;
   // The bomb placed at the chosen ball, until it blasts.
   engine::Ref<engine::GameObject> bomb;
+  // The won level being played again, from 0.
+  std::optional<int32_t> replayLevel;
   bool isRegistered = false;
   bool isMarketSubscribed = false;
   bool isPopupsSubscribed = false;

@@ -23,6 +23,8 @@ void LevelManager::PlayChallenge() {
     tapToStartPanel->gameObject().SetActive(false);
   }
   if (hooks.markCurrentFailed) hooks.markCurrentFailed();
+  // A replay ends where a challenge begins; the challenge leads back to the stored level.
+  replayLevel.reset();
   SetIsChallenge(true);
   // The build ends whatever ran before (another attempt's countdown, a boom), so the new
   // attempt's lead-in starts after it.

@@ -27,6 +27,13 @@ void LevelManager::OnWin() {
     MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
     return;
   }
+  if (IsReplay()) {
+    // A won level played again is its own reward: nothing is stored, paid or reported.
+    SetActiveGamePanel(false);
+    SetActiveBallPanel(false);
+    if (!MakePopup(popupReplayWinTemplate, "replay won popup", false)) EndReplay();
+    return;
+  }
   UserDataManager* user = UserDataManager::Instance();
   if (!user) {
     engine::Log::Error("LevelManager: no player data; the win cannot be stored");

@@ -19,6 +19,8 @@
 #include "levelplay/MapObject.h"
 #include "levelplay/OutOfBallsPanel.h"
 #include "levelplay/Pod.h"
+#include "levelplay/PopupLevelSelect.h"
+#include "levelplay/PopupReplayWin.h"
 #include "levelplay/PopupWinCheck.h"
 #include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
@@ -28,6 +30,7 @@
 // Reading the editor references needs the complete engine types behind them.
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -58,4 +61,6 @@ void RegisterPlayTypes() {
   engine::RegisterType<OutOfBallsPanel>("OutOfBallsPanel");
   engine::RegisterType<Tutorial>("Tutorial");
   engine::RegisterType<CountdownWarning>("CountdownWarning");
+  engine::RegisterType<PopupLevelSelect>("PopupLevelSelect");
+  engine::RegisterType<PopupReplayWin>("PopupReplayWin");
 }

@@ -87,7 +87,9 @@ void Tutorial::OnDestroy() {
 
 void Tutorial::OnTapToStart() {
   const LevelManager* level = LevelManager::Instance();
-  const bool first = level && !level->IsChallenge() && level->PlayedLevel() == 0;
+  // A won level played again needs no lesson.
+  const bool first =
+      level && !level->IsChallenge() && !level->IsReplay() && level->PlayedLevel() == 0;
   levelStep_ = first ? Step::DropBall : Step::None;
   firstBall_.Reset();
   lineAge_ = 0;

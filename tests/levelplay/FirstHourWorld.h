@@ -31,7 +31,9 @@ class FirstHourWorld : public rewards_test::RewardsWorld {
   }
   // Taps the spawners until `left` balls are still to drop, `gap` seconds apart.
   void DropUntil(int left, float gap = 0.5f) {
-    while (Remaining() > left) {
+    for (int taps = 0; Remaining() > left; ++taps) {
+      // A tap that drops nothing would go on for ever.
+      ASSERT_LT(taps, 100) << "the spawners take no taps";
       for (BallSpawner* s : engine->FindObjectsOfType<BallSpawner>()) {
         if (Level().GetCurrentBallAmount(s->index) <= 0) continue;
         Tap(s->gameObject());
