@@ -10,6 +10,8 @@
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
 #include "levelplay/CameraShake.h"
+#include "levelplay/ChallengeButton.h"
+#include "levelplay/ChallengePauseButton.h"
 #include "levelplay/CountdownWarning.h"
 #include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
@@ -63,4 +65,6 @@ void RegisterPlayTypes() {
   engine::RegisterType<CountdownWarning>("CountdownWarning");
   engine::RegisterType<PopupLevelSelect>("PopupLevelSelect");
   engine::RegisterType<PopupReplayWin>("PopupReplayWin");
+  engine::RegisterType<ChallengeButton>("ChallengeButton");
+  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

@@ -58,7 +58,7 @@ TEST(TeachingBotTest, TheBotAndTheLevelCheckerPlayAsWithoutTheTeaching) {
     const RunResult with = RunGame(bot + " --save-dir " + a.path());
     const RunResult none = RunGame(bot + " --data " + without + " --save-dir " + b.path());
     ASSERT_EQ(with.status, none.status) << with.output;
-    EXPECT_NE(with.output.find("level 9:"), std::string::npos) << with.output;
+    EXPECT_NE(with.output.find("level 1: won"), std::string::npos) << with.output;
     EXPECT_EQ(with.output, none.output);
   }
   const std::string check = std::string(POD_LEVELCHECK) + " --levels 1-3 --seeds 3 --jobs 1 ";

@@ -6,7 +6,7 @@
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/PopupChallenge.h"
-#include "foundation/PopupSettings.h"
+#include "sound/PopupSettings.h"
 #include "levelplay/Ball.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/OutOfBallsPanel.h"

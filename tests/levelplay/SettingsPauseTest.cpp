@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/PopupSettings.h"
+#include "sound/PopupSettings.h"
 #include "levelplay/Ball.h"
 #include "platform/Transform.h"
 #include "tests/levelplay/FirstHourWorld.h"

@@ -44,7 +44,11 @@ export async function serve(dir) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Connections the browser keeps open end too: the server is gone at once.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -127,4 +131,35 @@ export function countColours(png) {
     seen.add(((png.pixels[i] >> 3) << 10) | ((png.pixels[i + 1] >> 3) << 5) | (png.pixels[i + 2] >> 3));
   }
   return seen.size;
+}
+
+const kRunSeconds = 240;
+
+// Waits for the run the URL asked for to end; returns { status, state, output }.
+export async function runToEnd(page) {
+  try {
+    await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
+      timeout: kRunSeconds * 1000,
+      polling: 250,
+    });
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop && window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the run did not end within ${kRunSeconds} s; the game said:\n${said}`);
+  }
+  return page.evaluate(() => ({
+    status: window.podDrop.status,
+    state: window.podDrop.state(),
+    output: window.podDrop.output.slice(-40).join('\n'),
+  }));
+}
+
+// Waits for a file the script's dump action writes (the moment the test looks at the screen).
+export async function waitForFile(page, path) {
+  try {
+    await page.waitForFunction((p) => window.podDrop.readFile && window.podDrop.readFile(p) !== null,
+                               { timeout: kRunSeconds * 1000, polling: 100 }, path);
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the script never wrote ${path}; the game said:\n${said}`);
+  }
 }

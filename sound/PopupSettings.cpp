@@ -1,4 +1,4 @@
-#include "foundation/PopupSettings.h"
+#include "sound/PopupSettings.h"
 
 #include "platform/Engine.h"
 
