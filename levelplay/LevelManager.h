@@ -23,8 +23,9 @@
 //     the game has no win popup), which empties the level, builds the next one (back to 2) and
 //     then offers a skin, a new challenge or the tap-to-start panel.
 // The boom and shake tools are in LevelManagerTools.cpp, timed challenges (the lead-in, the
-// countdown, retry and give-up) in LevelManagerChallenge.cpp, and the lookup of references that
-// sit in other scene files in LevelManagerSceneLinks.cpp.
+// countdown, retry and give-up) in LevelManagerChallenge.cpp, won levels played again from the
+// level select in LevelManagerReplay.cpp, and the lookup of references that sit in other scene
+// files in LevelManagerSceneLinks.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
