@@ -61,7 +61,7 @@ void LevelCreator::CreateLevel() {
     if (!table) engine::Log::Error("LevelCreator: the current challenge has no level table");
   } else {
     UserDataManager* user = UserDataManager::Instance();
-    const int n = user ? user->CurrentLevel() : 0;
+    const int n = manager ? manager->PlayedLevel() : user ? user->CurrentLevel() : 0;
     table = LevelTableFor(n);
     if (!table) engine::Log::Error("LevelCreator: no level table for level " + std::to_string(n));
     which = "level " + std::to_string(n + 1);
@@ -111,17 +111,12 @@ void LevelCreator::CreateLevel() {
     _lineChecker->SetUvScale(line.UvScale > 0 ? line.UvScale : 5);
     _lineChecker->InitLine();
     if (pod) _lineChecker->FitInside(pod->gameObject());
-    _lineChecker->SetVisible(false);
+    // The start screen already shows where the balls must stay: the line is the one rule a
+    // new player has to see before the first tap.
+    _lineChecker->SetVisible(true);
   }
 
   WarnIfUnwinnable(which);
-
-  if (pod) {
-    engine::Ref<LineChecker> lineChecker = _lineChecker;
-    pod->OnFinishMove = [lineChecker] {
-      if (lineChecker) lineChecker->SetVisible(true);
-    };
-  }
 }
 
 void LevelCreator::WarnIfUnwinnable(const std::string& which) const {
