@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/PopupConsent.h"
 #include "app/BotFinger.h"
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeManager.h"
@@ -201,10 +202,20 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   PopupPlayChallenge* challenge = engine.FindObjectOfType<PopupPlayChallenge>();
   // Outside a challenge, the claim of one passed in a run that ended before it.
   PopupWinChallenge* claim = engine.FindObjectOfType<PopupWinChallenge>();
-  if (!chest && !win && !offer && !challenge && !claim) return false;
+  // Asked first (a run with --consent ask), the bot answers as a player who accepts.
+  PopupConsent* consent = engine.FindObjectOfType<PopupConsent>();
+  if (!chest && !win && !offer && !challenge && !claim && !consent) return false;
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
+  if (consent) {
+    engine::Vector2 at;
+    if (engine::GameObject* b = PressableChild(*consent, "Panel/Accept");
+        b && BotFinger::CentreOf(*b, at)) {
+      TapObject(engine, at);
+    }
+    return true;
+  }
   if (chest) return PassChest(engine, *chest);
   if (claim) {
     engine::Vector2 at;

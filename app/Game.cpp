@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ads/AnalyticsConsent.h"
 #include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -264,6 +265,13 @@ int RunGame(const CommandLine& cl) {
                                                             .acceptOffers = cl.acceptOffers,
                                                             .playChallenges = cl.playChallenges});
   }
+
+  // A test or a bot run acts as a player who accepted, so it sees every event; a person in a
+  // window is asked.
+  const bool person = !cl.headless && !run->script && !run->bot;
+  AnalyticsConsent::SetMode(
+      AnalyticsConsent::ParseMode(cl.consent)
+          .value_or(person ? AnalyticsConsent::Mode::Ask : AnalyticsConsent::Mode::Accept));
 
   try {
     PrepareGame(engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));

@@ -43,6 +43,11 @@ void UserDataManager::SetIsSoundOn(bool value) {
   engine::PlayerPrefs::SetInt(SoundKey, isSoundOn ? 1 : 0);
 }
 
+void UserDataManager::SetIsAnalyticsOn(bool value) {
+  analyticsChoice = value ? 1 : 0;
+  engine::PlayerPrefs::SetInt(AnalyticsKey, analyticsChoice);
+}
+
 std::function<void()>& UserDataManager::SoundSwitchOn() {
   return engine::PerEngine<SoundSwitch>().switchOn;
 }
@@ -69,6 +74,9 @@ void UserDataManager::Init() {
 
   // Start-up only ever switches the sound manager on; a stored "off" reaches it through the
   // sound toggle, and until then it keeps its editor value.
+  const int analytics = engine::PlayerPrefs::GetInt(AnalyticsKey, -1);
+  analyticsChoice = analytics == -1 || analytics == 1 ? analytics : 0;
+
   const int sound = engine::PlayerPrefs::GetInt(SoundKey, 1);
   isSoundOn = sound == 1;
   if (sound == 1 && SoundSwitchOn()) SoundSwitchOn()();
