@@ -13,6 +13,7 @@
 #include "challenges/PopupFailedChallenge.h"
 #include "challenges/PopupPlayChallenge.h"
 #include "challenges/PopupWinChallenge.h"
+#include "foundation/SaveUnreadable.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/BallSpawner.h"
 #include "levelplay/Events.h"
@@ -282,6 +283,15 @@ bool Autoplay::NextDrop(engine::Engine& engine) {
 Autoplay::Status Autoplay::BeforeFrame(engine::Engine& engine) {
   if (played_ >= levels_) return Status::Done;
   if (finger_.Lift()) return Status::Running;
+  if (auto* unreadable = engine.FindObjectOfType<SaveUnreadable>(); unreadable) {
+    // The save cannot be read: the bot is there to play, so it plays without it.
+    engine::Vector2 at;
+    if (engine::GameObject* play = PressableChild(*unreadable, "Panel/PlayAnyway");
+        play && !unreadable->decided() && BotFinger::CentreOf(*play, at)) {
+      TapObject(engine, at);
+    }
+    return Status::Running;
+  }
   LevelManager* level = LevelManager::Instance();
   const double now = engine.time();
   if (auto* network = engine.FindExtension<engine::AdNetwork>(); network && network->showing()) {

@@ -92,6 +92,12 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
     return false;
   }
   SetWindowIcon(e, *w.display);
+  return true;
+}
+
+// Draws an engine in the window: each engine has a renderer of its own.
+bool DrawIn(engine::Engine& e, Window& w) {
+  std::string error;
   w.display->SyncScreenSize(e);
   w.renderer = &engine::InstallRenderer(e, *w.display);
   if (!w.renderer->Init(&error)) {
@@ -117,9 +123,12 @@ struct GameRun {
   using Clock = std::chrono::steady_clock;
 
   CommandLine cl;
+  engine::EngineOptions options;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<Autoplay> bot;
+  int botLevels = 0;  // the levels the bot has still to play
+  bool keepEveryEvent = false;
   Window window;
   int status = 0;
   int frame = 0;
@@ -139,6 +148,59 @@ struct GameRun {
       failedOnData = true;
     }
     return false;
+  }
+
+  // Makes the engine and starts the game in it; false, with the status set, when it cannot.
+  bool Begin() {
+    try {
+      engine = std::make_unique<engine::Engine>(options);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "poddrop: %s\n", e.what());
+      status = 1;
+      return false;
+    }
+    engine::Engine& e = *engine;
+    // A test or a bot run acts as a player who accepted, so it sees every event; a person in a
+    // window is asked.
+    const bool person = !cl.headless && !script && botLevels == 0;
+    AnalyticsConsent::SetMode(
+        AnalyticsConsent::ParseMode(cl.consent)
+            .value_or(person ? AnalyticsConsent::Mode::Ask : AnalyticsConsent::Mode::Accept));
+    // A dump lists every event of the run; without one, memory keeps only the recent ones.
+    if (keepEveryEvent) engine::ServiceEventLog::Current().KeepEverything();
+    // The bot listens to this engine's events, so it is made with it.
+    if (botLevels > 0) bot = std::make_unique<Autoplay>(botLevels, botChoices());
+    try {
+      PrepareGame(e, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
+      e.CheckData();
+      if (!cl.headless && !window.display && !OpenWindow(e, cl, window)) {
+        status = 1;
+        return false;
+      }
+      if (window.display && !DrawIn(e, window)) {
+        status = 1;
+        return false;
+      }
+      InstallBackends(e, window.display.get());
+      if (script) script->SetRenderer(window.renderer);
+      BootGame(e, cl.scene.empty() ? kBootScene : cl.scene, [this] {
+        // The level is chosen through the save, as a player's progress would; it is stored.
+        if (cl.level > 0) engine->store().SetInt("CurrentLevel", cl.level - 1);
+      });
+    } catch (const engine::DataError& e) {
+      std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
+      status = 1;
+      engine.reset();
+      window.display.reset();
+      return false;
+    }
+    return true;
+  }
+
+  Autoplay::Choices botChoices() const {
+    return Autoplay::Choices{.watchAds = cl.ads == "watch",
+                             .acceptOffers = cl.acceptOffers,
+                             .playChallenges = cl.playChallenges};
   }
 
   // The end of the run: the screenshot, the quit hooks and the state dump.
@@ -183,6 +245,7 @@ struct GameRun {
     }
     last = now;
     e.Frame(dt);
+    if (e.store().readableAgain()) return StartOver();
     if (window.display && cl.frames < 0 && e.targetFrameRate > 0 && !engine::FramesPacedByHost()) {
       // Vsync normally paces the loop; this keeps it at the target when the driver does not.
       const auto budget = std::chrono::duration<double>(1.0 / e.targetFrameRate);
@@ -190,6 +253,16 @@ struct GameRun {
       if (spent < budget * 0.9) std::this_thread::sleep_for(budget * 0.9 - spent);
     }
     return true;
+  }
+
+  // The save file that could not be read at start can be read and written now, while the
+  // player plays without it: the game starts over from the progress it holds, in a new engine
+  // that reads it as any start does. What was played without it is not kept, as was said.
+  bool StartOver() {
+    if (bot) botLevels = std::max(0, botLevels - bot->played());
+    bot.reset();
+    engine.reset();
+    return Begin();
   }
 
   void Wrap() {
@@ -218,7 +291,7 @@ struct GameRun {
 int RunGame(const CommandLine& cl) {
   auto run = std::make_shared<GameRun>();
   run->cl = cl;
-  engine::EngineOptions options;
+  engine::EngineOptions& options = run->options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   options.headless = cl.headless;
   options.editor = cl.editor;
@@ -230,14 +303,6 @@ int RunGame(const CommandLine& cl) {
     std::fprintf(stderr, "poddrop: the data folder %s does not exist\n", options.dataDir.c_str());
     return 2;
   }
-
-  try {
-    run->engine = std::make_unique<engine::Engine>(options);
-  } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "poddrop: %s\n", e.what());
-    return 1;
-  }
-  engine::Engine& engine = *run->engine;
 
   bool dumps = !cl.dumpState.empty();
   if (!cl.script.empty()) {
@@ -256,37 +321,10 @@ int RunGame(const CommandLine& cl) {
                         [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Dump; });
     run->script = std::make_unique<ScriptRunner>(std::move(parsed.actions), cl.script, nullptr);
   }
-  // A dump lists every event of the run; without one, memory keeps only the recent ones.
-  if (dumps) engine::ServiceEventLog::Current().KeepEverything();
+  run->keepEveryEvent = dumps;
 
-  if (cl.autoplay > 0) {
-    run->bot = std::make_unique<Autoplay>(cl.autoplay,
-                                          Autoplay::Choices{.watchAds = cl.ads == "watch",
-                                                            .acceptOffers = cl.acceptOffers,
-                                                            .playChallenges = cl.playChallenges});
-  }
+  run->botLevels = cl.autoplay;
 
-  // A test or a bot run acts as a player who accepted, so it sees every event; a person in a
-  // window is asked.
-  const bool person = !cl.headless && !run->script && !run->bot;
-  AnalyticsConsent::SetMode(
-      AnalyticsConsent::ParseMode(cl.consent)
-          .value_or(person ? AnalyticsConsent::Mode::Ask : AnalyticsConsent::Mode::Accept));
-
-  try {
-    PrepareGame(engine, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
-    engine.CheckData();
-    if (!cl.headless && !OpenWindow(engine, cl, run->window)) return 1;
-    InstallBackends(engine, run->window.display.get());
-    if (run->script) run->script->SetRenderer(run->window.renderer);
-    // The level is chosen through the save, as a player's progress would; it is stored.
-    if (cl.level > 0) engine.store().SetInt("CurrentLevel", cl.level - 1);
-    engine.LoadScene(cl.scene.empty() ? kBootScene : cl.scene);
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "poddrop: bad data: %s\n", e.what());
-    run->engine.reset();
-    run->window.display.reset();
-    return 1;
-  }
+  if (!run->Begin()) return run->status;
   return engine::RunFrameLoop([run] { return run->Step(); }, [run] { return run->Finish(); });
 }

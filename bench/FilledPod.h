@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Transform.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace bench {
@@ -76,30 +77,91 @@ inline void StartFirstLevel(engine::Engine& e, int count) {
   LevelCreator::FillBallPool({balls});
 }
 
-// Lets `count` balls go into the started level and times every frame of the windows.
-inline std::vector<WindowResult> DropAndTime(engine::Engine& e, int count) {
-  auto* pooler = ZintGames::ObjectPooler::Instance();
+// The inside of the first level's pod (the Cup) is 3 m wide; it holds a heap of 60 of the
+// smallest balls well below its rim, and about 100 up to it.
+inline constexpr float kCupWidth = 3.0f;
+inline constexpr int kCupHeap = 60;
+
+// The inside width that holds a heap of `count` balls as high as the Cup holds 60.
+inline float HeapWidth(int count) {
+  return count <= kCupHeap ? kCupWidth
+                           : kCupWidth * static_cast<float>(count) / static_cast<float>(kCupHeap);
+}
+
+// Moves the Cup's side walls apart and stretches its floor so its inside is `width` wide; the
+// walls keep their height and thickness. Call it before the first ball is let go.
+inline void WidenCup(Pod& pod, float width) {
+  engine::Transform* floor = pod.transform().Find("Model/Floor");
+  engine::Transform* left = pod.transform().Find("Model/Left");
+  engine::Transform* right = pod.transform().Find("Model/Right");
+  if (!floor || !left || !right) {
+    std::fprintf(stderr, "the first level's pod is not the Cup: it cannot be widened\n");
+    std::exit(1);
+  }
+  const float grow = width - kCupWidth;
+  engine::Vector3 scale = floor->localScale();
+  scale.x += grow;
+  floor->SetLocalScale(scale);
+  left->SetLocalPosition(left->localPosition() - engine::Vector3(grow / 2, 0, 0));
+  right->SetLocalPosition(right->localPosition() + engine::Vector3(grow / 2, 0, 0));
+}
+
+inline Pod& CurrentPod() {
   Pod* pod = LevelCreator::Instance() ? LevelCreator::Instance()->CurrentPod() : nullptr;
-  if (!pooler || !pod || !pod->spawnPoint) {
+  if (!ZintGames::ObjectPooler::Instance() || !pod || !pod->spawnPoint) {
     std::fprintf(stderr, "the first level has no pod to fill\n");
     std::exit(1);
   }
-  FilledPod filled;
-  std::vector<WindowResult> results(kWindowCount);
-  const engine::Vector3 top = pod->spawnPoint->position();
-  int released = 0;
-  std::vector<double> frames;
-  for (int frame = 0; frame < kWindows[kWindowCount - 1].end; ++frame) {
-    for (int i = 0; i < 10 && released < count; ++i, ++released) {
+  return *pod;
+}
+
+// Lets the balls go above the pod, ten a frame as the spawner does, spread over `width` (the
+// pod's inside) and stacked up to 12 m above its spawn point so they do not meet in the air.
+class Pour {
+ public:
+  Pour(Pod& pod, int count, float width)
+      : top_(pod.spawnPoint->position()), count_(count), spread_(width / 2 - 0.5f) {}
+
+  // Lets this frame's balls go; false once all are.
+  bool Release() {
+    auto* pooler = ZintGames::ObjectPooler::Instance();
+    for (int i = 0; i < 10 && released_ < count_; ++i, ++released_) {
       ZintGames::PoolableObject* ball = pooler->GetPooledObject("Ball", "Ball0");
       if (!ball) break;
-      const engine::Vector3 jitter(engine::Random::Range(-1.0f, 1.0f),
-                                   0.3f * static_cast<float>(released % 40), 0);
-      ball->transform().SetPosition(top + jitter);
+      const engine::Vector3 jitter(engine::Random::Range(-spread_, spread_),
+                                   0.3f * static_cast<float>(released_ % 40), 0);
+      ball->transform().SetPosition(top_ + jitter);
       ball->Activate();
-      filled.balls.emplace_back(ball);
-      filled.bodies.emplace_back(ball->GetComponentInChildren<engine::Rigidbody>());
+      filled_.balls.emplace_back(ball);
+      filled_.bodies.emplace_back(ball->GetComponentInChildren<engine::Rigidbody>());
     }
+    return released_ < count_;
+  }
+  const FilledPod& filled() const { return filled_; }
+
+ private:
+  engine::Vector3 top_;
+  int count_;
+  float spread_;
+  int released_ = 0;
+  FilledPod filled_;
+};
+
+// Lets `count` balls go into the started level and times every frame of the windows. With
+// `widen`, the pod is first made wide enough to hold them (see HeapWidth); without it, a count
+// over the Cup's hundred spills over its rim.
+inline std::vector<WindowResult> DropAndTime(engine::Engine& e, int count, bool widen = false) {
+  Pod& pod = CurrentPod();
+  const float width = widen ? HeapWidth(count) : kCupWidth;
+  if (widen && width > kCupWidth) {
+    WidenCup(pod, width);
+    e.Frame(kFrame);  // the walls move while nothing is near them
+  }
+  Pour pour(pod, count, width);
+  std::vector<WindowResult> results(kWindowCount);
+  std::vector<double> frames;
+  for (int frame = 0; frame < kWindows[kWindowCount - 1].end; ++frame) {
+    pour.Release();
     const double start = NowSeconds();
     e.Frame(kFrame);
     const double us = (NowSeconds() - start) * 1e6;
@@ -108,7 +170,8 @@ inline std::vector<WindowResult> DropAndTime(engine::Engine& e, int count) {
       if (frame < window.first || frame >= window.end) continue;
       frames.push_back(us);
       if (frame + 1 == window.end) {
-        results[w] = {Median(frames), Percentile(frames, 0.95), filled.InPlay(), filled.Awake()};
+        results[w] = {Median(frames), Percentile(frames, 0.95), pour.filled().InPlay(),
+                      pour.filled().Awake()};
         frames.clear();
       }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/CurrencyPanel.h"
 #include "foundation/SaveNotice.h"
+#include "foundation/SaveUnreadable.h"
 #include "foundation/UiCoinMoveHandler.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintGamesUserDataManager.h"
@@ -20,4 +21,5 @@ void RegisterUserDataTypes() {
   engine::RegisterType<UiCoinMove>("UiCoinMove");
   engine::RegisterType<UiCoinMoveHandler>("UiCoinMoveHandler");
   engine::RegisterType<SaveNotice>("SaveNotice");
+  engine::RegisterType<SaveUnreadable>("SaveUnreadable");
 }

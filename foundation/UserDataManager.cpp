@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/HapticManager.h"
+#include "foundation/StoredLevel.h"
 #include "platform/PerEngine.h"
 #include "platform/Store.h"
 
@@ -62,10 +63,9 @@ void UserDataManager::Init() {
   chessProgress = engine::PlayerPrefs::GetInt(ChessProgressKey, 0);
   // A stored level is taken as it stands, but one near the ends of an int (an edited or damaged
   // save) would overflow the "level + 1" that the labels, the level lists and the next win do;
-  // no player reaches a billion levels, so the extremes are held back to that.
-  constexpr int kLevelLimit = 1'000'000'000;
-  currentLevel =
-      std::clamp(engine::PlayerPrefs::GetInt(CurrentLevelKey, 0), -kLevelLimit, kLevelLimit);
+  // no player reaches a billion levels, so the extremes are held back to that. A row that holds
+  // its number in another form is still the player's level.
+  currentLevel = StoredLevel::Load(CurrentLevelKey);
 
   // Haptics stay off until the player turns them on; any stored value but 1 means off.
   const int haptic = engine::PlayerPrefs::GetInt(HapticKey, 0);

@@ -1,9 +1,12 @@
 #include "game/GameStart.h"
 
 #include "ads/AdBuildSettings.h"
+#include "foundation/SaveUnreadable.h"
 #include "game/GameWiring.h"
 #include "game/RegisterGameTypes.h"
+#include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/Store.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/OpeningOutput.h"
 #include "platform/input/InputSystem.h"
@@ -33,4 +36,31 @@ void InstallBackends(engine::Engine& engine, engine::Display* display) {
 void StartHeadlessGame(engine::Engine& engine) {
   PrepareGame(engine);
   InstallBackends(engine);
+}
+
+namespace {
+constexpr int kUnreadableFrameRate = 60;
+}  // namespace
+
+void BootGame(engine::Engine& engine, const std::string& scene, std::function<void()> beforeBoot) {
+  if (!engine.store().unread()) {
+    if (beforeBoot) beforeBoot();
+    engine.LoadScene(scene);
+    return;
+  }
+  // The boot scene's loading manager paces the frames; until it comes, the screen does.
+  engine.targetFrameRate = kUnreadableFrameRate;
+  engine.LoadScene(kSaveUnreadableScene);
+  auto* screen = engine.FindObjectOfType<SaveUnreadable>(true);
+  if (!screen) {
+    throw engine::DataError(std::string("scenes/") + kSaveUnreadableScene +
+                            ".json: no object carries the SaveUnreadable screen");
+  }
+  engine::Engine* running = &engine;
+  screen->OnDecided.AddListener(screen, [running, scene, beforeBoot] {
+    // The screen's scene goes first, so the boot scene starts as the only one, as it expects.
+    running->UnloadSceneAsync(kSaveUnreadableScene);
+    if (beforeBoot) beforeBoot();
+    running->LoadSceneAsync(scene);
+  });
 }

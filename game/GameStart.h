@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/services/ServiceSettings.h"
 
@@ -26,3 +28,13 @@ void StartHeadlessGame(engine::Engine& engine);
 
 // The scene the program starts with.
 inline constexpr const char* kBootScene = "Boot";
+// The scene that stands in for it while the save file cannot be read.
+inline constexpr const char* kSaveUnreadableScene = "SaveUnreadable";
+
+// Starts the game by loading `scene`. While a save file that is there cannot be read, the
+// screen that says so comes first: nothing is built from a store that lacks the player's
+// progress, and the scene follows once the save has been read or the player chose to play
+// without it. `beforeBoot` runs just before the scene is asked for, with the store as it will
+// be played.
+void BootGame(engine::Engine& engine, const std::string& scene,
+              std::function<void()> beforeBoot = {});

@@ -52,6 +52,36 @@ void PersistSaveFolder() {
   });
 }
 
+SaveStorage SaveFolderStorage() {
+  const int state = EM_ASM_INT({ return Module.saveStorageState ? Module.saveStorageState() : 0; });
+  switch (state) {
+    case 1:
+      return SaveStorage::Copying;
+    case 2:
+      return SaveStorage::Unloaded;
+    case 3:
+      return SaveStorage::Absent;
+    case 4:
+      return SaveStorage::Full;
+    case 5:
+      return SaveStorage::Failed;
+    default:
+      return SaveStorage::Kept;
+  }
+}
+
+std::string SaveFolderStorageDetail() {
+  const char* text = emscripten_run_script_string(
+      "Module.saveStorageDetail ? String(Module.saveStorageDetail()) : ''");
+  return text ? text : "";
+}
+
+void ReloadSaveFolder() {
+  EM_ASM({
+    if (Module.reloadSave) Module.reloadSave();
+  });
+}
+
 #else
 
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
@@ -67,6 +97,16 @@ bool FramesPacedByHost() {
 }
 
 void PersistSaveFolder() {}
+
+SaveStorage SaveFolderStorage() {
+  return SaveStorage::Kept;
+}
+
+std::string SaveFolderStorageDetail() {
+  return "";
+}
+
+void ReloadSaveFolder() {}
 
 #endif
 

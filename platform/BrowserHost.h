@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 // What differs when the game runs in a web page (the browser build) rather than as a program.
 // On the desktop these are a plain loop and nothing at all.
@@ -18,7 +19,23 @@ void ReportRunEnd(int status);
 bool FramesPacedByHost();
 
 // Writes the save folder through to lasting storage after a committed write: in a browser its
-// files live in memory and are copied into IndexedDB, in order, one copy at a time.
+// files live in memory and are copied into IndexedDB at once, each copy in order.
 void PersistSaveFolder();
+
+// How the lasting copy of the save folder stands, as the host last said. On the desktop the
+// folder is lasting storage itself and always Kept.
+enum class SaveStorage {
+  Kept,      // every copy asked for has landed
+  Copying,   // a copy is on its way
+  Unloaded,  // the folder could not be loaded from lasting storage at start
+  Absent,    // there is no lasting storage (a browser without IndexedDB)
+  Full,      // the last copy was refused for want of room (the quota)
+  Failed,    // the last copy failed otherwise (an aborted transaction, a failed open)
+};
+SaveStorage SaveFolderStorage();
+// The host's words on its last failure.
+std::string SaveFolderStorageDetail();
+// Asks the host to load the save folder from lasting storage again; the answer comes later.
+void ReloadSaveFolder();
 
 }  // namespace engine

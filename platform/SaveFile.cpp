@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,9 +155,10 @@ int TableSql(sqlite3* db, std::optional<std::string>& sql) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// SQL names are not case-sensitive: a table whose columns are spelled Key, Type and Value is ours.
 int HasOurColumns(sqlite3* db, bool& has) {
   Stmt st(db,
-          "SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN "
+          "SELECT count(*) FROM pragma_table_info('prefs') WHERE lower(name) IN "
           "('key', 'type', 'value');");
   if (st.rc != SQLITE_OK) return st.rc;
   const int rc = sqlite3_step(st.s);
@@ -165,10 +167,18 @@ int HasOurColumns(sqlite3* db, bool& has) {
   return SQLITE_OK;
 }
 
-// Reads every row that holds a value of ours. It stops at the first error, keeping what it read
+// The stored text of a value, whatever its type, for a reader that may still make sense of it.
+std::string RawText(sqlite3_stmt* st, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, column));
+  return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(st, column)));
+}
+
+// Reads every row that holds a value of ours; rows whose value does not read as their type go
+// into `unreadable` as the text they hold. It stops at the first error, keeping what it read
 // before, so a damaged file still gives up the rows in front of the damage.
 int ReadRows(sqlite3* db, const std::string& path, bool report,
-             std::map<std::string, StoreValue>& rows) {
+             std::map<std::string, StoreValue>& rows,
+             std::map<std::string, std::string>& unreadable) {
   Stmt st(db, "SELECT key, type, value FROM prefs;");
   if (st.rc != SQLITE_OK) return st.rc;
   int rc;
@@ -187,8 +197,11 @@ int ReadRows(sqlite3* db, const std::string& path, bool report,
         Log::Warning("The setting \"" + key + "\" in the save file " + path + " cannot be read (" +
                      why + "); it was left out");
       }
+      rows.erase(key);
+      unreadable.insert_or_assign(key, RawText(st.s, 2));
       continue;
     }
+    unreadable.erase(key);
     if (!rows.insert_or_assign(key, std::move(value)).second && report) {
       Log::Warning("The setting \"" + key + "\" appears more than once in the save file " + path +
                    "; the last one was kept");
@@ -254,6 +267,68 @@ bool NonEmptyFile(const std::string& path) {
   return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
 }
 
+// Opens the file alone for reading, making and changing nothing beside it: right only while no
+// log beside it holds changes of its own.
+int OpenAsItStands(const std::string& path, OwnedDb& db) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db.reset(raw);
+  return rc;
+}
+
+// A damaged file often gives up more rows to a reader that ignores its schema's faults (a file
+// cut short loses the index that the table's declaration points to, not the table). The rows it
+// gives up fill in what the first reading lacked; nothing is written through this connection.
+void Salvage(const std::string& path, bool whole, std::map<std::string, StoreValue>& rows,
+             std::map<std::string, std::string>& unreadable) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  OwnedDb db(raw);
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA writable_schema=ON;");
+  if (rc != SQLITE_OK && whole) {
+    rc = OpenAsItStands(path, db);
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA writable_schema=ON;");
+  }
+  if (rc != SQLITE_OK) return;
+  std::map<std::string, StoreValue> more;
+  std::map<std::string, std::string> moreUnreadable;
+  ReadRows(db.get(), path, false, more, moreUnreadable);
+  for (auto& [key, value] : more) {
+    if (!unreadable.count(key)) rows.try_emplace(key, std::move(value));
+  }
+  for (auto& [key, text] : moreUnreadable) {
+    if (!rows.count(key)) unreadable.try_emplace(key, std::move(text));
+  }
+}
+
+// SQLite makes a -shm and a -wal with the mode of the database file, so a run on a read-only
+// save leaves them read-only; once the save can be written again they must be too, or every
+// later connection (ours and the sqlite3 client's) sees a read-only database.
+void MendSideFiles(const std::string& path, mode_t mode) {
+  for (const char* suffix : {"-shm", "-wal"}) {
+    const std::string side = path + suffix;
+    struct stat st {};
+    if (lstat(side.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (access(side.c_str(), W_OK) == 0) continue;
+    if (chmod(side.c_str(), mode & 0777) == 0) {
+      Log::Info("The file " + side +
+                " was read-only while the save file is not; it now has the save file's mode");
+    } else {
+      Log::Warning("The file " + side + " beside the save file is read-only and cannot be made " +
+                   "writable (" + std::strerror(errno) + "); the save file opens read-only");
+    }
+  }
+}
+
+// A reader of a WAL-mode file that cannot be written makes its -shm with that file's read-only
+// mode, which outlasts the fault; made here first, it has the folder's usual mode.
+void MakeSharedMemoryFile(const std::string& path) {
+  const std::string shm = path + "-shm";
+  const int fd = open(shm.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) close(fd);
+}
+
 }  // namespace
 
 void SaveFile::DbCloser::operator()(sqlite3* db) const {
@@ -283,29 +358,54 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   // A journal or WAL beside the file needs the folder too.
   const bool folderWritable = access(folder.c_str(), W_OK | X_OK) == 0;
+  const bool fileWritable = !exists || access(path.c_str(), W_OK) == 0;
+  if (exists && fileWritable && folderWritable) MendSideFiles(path, st.st_mode);
+  // With no log beside it holding changes of its own, the file alone is the whole database.
+  const bool whole = !NonEmptyFile(path + "-wal") && !NonEmptyFile(path + "-journal");
 
-  sqlite3* raw = nullptr;
-  const int flags =
-      !folderWritable && exists ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  OwnedDb db(raw);
-  if (rc != SQLITE_OK) return Faulted(FaultOf(db.get(), rc), Detail(db.get(), rc), false);
-  sqlite3_busy_timeout(db.get(), wait);
-
+  OwnedDb db;
+  int rc;
   std::string problem;
-  rc = QuickCheck(db.get(), problem);
-  if (rc == SQLITE_CANTOPEN && !folderWritable && !NonEmptyFile(path + "-wal")) {
-    // A WAL-mode file in a folder that cannot be written has nowhere for its shared-memory
-    // file; with no log beside it, the file alone is the whole database and reads as it stands.
-    raw = nullptr;
-    db.reset();
-    rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
-                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    db.reset(raw);
+  // Why the file could not be opened for writing, when it is read as it stands instead.
+  SaveFault cannotWrite = SaveFault::None;
+  std::string cannotWriteDetail;
+  if (exists && whole && (!folderWritable || !fileWritable)) {
+    // Read-only, and nothing beside it to take in: read it without making side files, which
+    // would take the file's read-only mode and keep it after the file is writable again.
+    cannotWrite = SaveFault::ReadOnly;
+    cannotWriteDetail = folderWritable ? "the file is read-only" : "its folder cannot be written";
+    rc = OpenAsItStands(path, db);
     if (rc == SQLITE_OK) rc = QuickCheck(db.get(), problem);
+  } else {
+    if (exists && !fileWritable && folderWritable) MakeSharedMemoryFile(path);
+    sqlite3* raw = nullptr;
+    const int flags = !folderWritable && exists ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db.get(), wait);
+      rc = QuickCheck(db.get(), problem);
+    }
+    const SaveFault fault = rc == SQLITE_OK ? SaveFault::None : FaultOf(db.get(), rc);
+    if (exists && whole && fault != SaveFault::None && fault != SaveFault::Busy &&
+        fault != SaveFault::Damaged) {
+      // Whatever kept it from opening for writing (a read-only file system, a full disk that
+      // has no room for the -shm, any read-only outcome), the file alone reads as it stands.
+      cannotWrite = fault;
+      cannotWriteDetail = Detail(db.get(), rc);
+      rc = OpenAsItStands(path, db);
+      if (rc == SQLITE_OK) rc = QuickCheck(db.get(), problem);
+      if (rc != SQLITE_OK && FaultOf(db.get(), rc) != SaveFault::Damaged) {
+        return Faulted(cannotWrite, cannotWriteDetail, false);
+      }
+    } else if (rc != SQLITE_OK && fault != SaveFault::Damaged) {
+      return Faulted(fault, Detail(db.get(), rc), false);
+    }
   }
 
   std::map<std::string, StoreValue> rows;
+  std::map<std::string, std::string> unreadable;
   std::optional<std::string> sql;
   bool ourColumns = true;
   bool damaged = false;
@@ -318,7 +418,8 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
       foreign = true;
       detail = "its prefs table lacks the columns key, type and value";
     }
-    if (rc == SQLITE_OK && sql && ourColumns) rc = ReadRows(db.get(), path, reportRows, rows);
+    if (rc == SQLITE_OK && sql && ourColumns)
+      rc = ReadRows(db.get(), path, reportRows, rows, unreadable);
     if (!problem.empty()) {
       // The check has said what is wrong; whatever rows came out before the damage are saved.
       damaged = true;
@@ -337,12 +438,15 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
     // Only a file SQLite itself calls damaged, or one holding no table of ours, is set aside,
     // and it is kept whole for whoever wants to look at it.
     db.reset();
+    if (damaged) Salvage(path, whole, rows, unreadable);
     if (!folderWritable) {
-      return Faulted(SaveFault::Damaged,
-                     detail +
-                         "; it cannot be moved aside in a folder that "
-                         "cannot be written",
-                     false);
+      // What could be read is played on; it goes into a new file once the folder takes one.
+      Opened out =
+          Faulted(SaveFault::Damaged,
+                  detail + "; it cannot be moved aside in a folder that cannot be written", true);
+      out.rows = std::move(rows);
+      out.unreadable = std::move(unreadable);
+      return out;
     }
     const std::string aside = FreeNameBeside(path, ".corrupt-");
     std::error_code ec;
@@ -364,14 +468,22 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
     Log::Warning(words);
     Opened again = Open(path, reportRows, wait);
     again.fresh = true;
-    if (again.read) again.rows = std::move(rows);
+    if (again.read) {
+      again.rows = std::move(rows);
+      again.unreadable = std::move(unreadable);
+    }
+    if (damaged) again.movedAside = aside;
     return again;
   }
 
   Opened out;
   out.read = true;
   out.fresh = !exists;
-  bool writable = folderWritable && !sqlite3_db_readonly(db.get(), "main");
+  out.unreadable = std::move(unreadable);
+  out.fault = cannotWrite;
+  out.detail = cannotWriteDetail;
+  bool writable =
+      cannotWrite == SaveFault::None && folderWritable && !sqlite3_db_readonly(db.get(), "main");
   if (!sql && writable) {
     rc = Exec(db.get(), (Declaration("prefs") + ";").c_str());
     if (rc != SQLITE_OK) {
@@ -397,8 +509,10 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
                    "as it was is kept as " +
                    kept);
     } else {
-      out.fault = FaultOf(db.get(), rc);
-      out.detail = writable ? Detail(db.get(), rc) : "the file is read-only";
+      if (out.fault == SaveFault::None) {
+        out.fault = FaultOf(db.get(), rc);
+        out.detail = writable ? Detail(db.get(), rc) : "the file is read-only";
+      }
       writable = false;
     }
   }
@@ -468,6 +582,12 @@ const char* SaveFaultName(SaveFault fault) {
       return "damaged";
     case SaveFault::Failed:
       return "failed";
+    case SaveFault::StorageFull:
+      return "storage full";
+    case SaveFault::StorageFailed:
+      return "storage failed";
+    case SaveFault::NoStorage:
+      return "no storage";
   }
   return "failed";
 }

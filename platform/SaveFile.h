@@ -22,6 +22,10 @@ enum class SaveFault {
   NoAccess,  // the file is there but cannot be read
   Damaged,   // not a database, or a damaged one, that could not be moved aside
   Failed,    // any other error of the file system
+  // The lasting storage behind the save folder (a browser's IndexedDB):
+  StorageFull,    // it refuses the copy for want of room
+  StorageFailed,  // it cannot be opened, or its copy failed
+  NoStorage,      // there is none: nothing outlasts the page
 };
 
 // What one player action changed: a value, or the key's removal.
@@ -45,13 +49,20 @@ class SaveFile {
     // the player has in memory belongs in it.
     bool fresh = false;
     std::map<std::string, StoreValue> rows;
+    // Rows whose value does not read as their type, as the text they hold: left out of `rows`,
+    // but a reader that knows the key may still make something of them.
+    std::map<std::string, std::string> unreadable;
+    // Where a damaged file was moved to, when it was; empty otherwise.
+    std::string movedAside;
   };
 
   // Opens the save file, creating it when it is absent. A damaged file is moved aside (with its
   // -wal and -shm) and a new one is started with the rows that could still be read; a prefs
   // table of another declaration is rebuilt in ours, the old file kept beside it. A file that
-  // cannot be written opens read-only, with `fault` saying why. Waits at most
-  // `waitMilliseconds` for another program's lock. `reportRows` logs rows that cannot be read.
+  // cannot be written (read-only, in a read-only folder or on a full disk) is read as it stands
+  // wherever nothing beside it holds changes of its own, with `fault` saying why it cannot be
+  // written. Waits at most `waitMilliseconds` for another program's lock. `reportRows` logs
+  // rows that cannot be read.
   static Opened Open(const std::string& path, bool reportRows, int waitMilliseconds);
   ~SaveFile();
   SaveFile(const SaveFile&) = delete;

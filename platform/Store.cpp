@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/BrowserHost.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -39,6 +40,12 @@ Store::Store(std::string path, std::map<std::string, Value> values)
 
 Store::~Store() {
   if (path_.empty() || !unsaved()) return;
+  if (reading_ == Reading::WithoutFile) {
+    Log::Warning("This run was played without the save file " + path_ +
+                 ", which could not be read; its " + std::to_string(pending_.size()) +
+                 " changed settings were not kept");
+    return;
+  }
   SaveNow(kQuitWaitMilliseconds);
   if (unsaved()) {
     Log::Error("Progress was not saved before quitting: " + std::to_string(pending_.size()) +
@@ -55,21 +62,104 @@ std::unique_ptr<Store> Store::OpenFile(const std::string& path) {
   struct stat st {};
   EnsureFolder(file.has_parent_path() ? file.parent_path() : fs::path("."),
                stat(path.c_str(), &st) == 0);
-  SaveFile::Opened opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
-  auto store = std::unique_ptr<Store>(new Store(path, std::move(opened.rows)));
-  store->file_ = std::move(opened.file);
-  store->keepOffFile_ = !opened.read;
-  if (opened.fresh && !store->values_.empty()) {
+  auto store = std::unique_ptr<Store>(new Store(path, {}));
+  SaveFile::Opened opened;
+  if (SaveFolderStorage() == SaveStorage::Unloaded) {
+    // The folder's lasting copy did not come: the file here is not the player's.
+    opened.fault = SaveFault::StorageFailed;
+    opened.detail = SaveFolderStorageDetail();
+  } else {
+    opened = SaveFile::Open(path, true, kOpenWaitMilliseconds);
+  }
+  store->Adopt(opened, kOpenWaitMilliseconds);
+  store->WatchStorage();
+  return store;
+}
+
+void Store::Adopt(SaveFile::Opened& opened, int wait) {
+  if (opened.read && keepOffFile_) {
+    // What kept it from being read is over; whatever now keeps it from being written is told
+    // anew, in the words for a file that was read.
+    fault_ = SaveFault::None;
+    faultDetail_.clear();
+  }
+  file_ = std::move(opened.file);
+  keepOffFile_ = !opened.read;
+  reading_ = opened.read ? Reading::Read : Reading::Unread;
+  if (opened.read) {
+    values_ = std::move(opened.rows);
+    unreadable_ = std::move(opened.unreadable);
+    pending_.clear();
+    clearPending_ = false;
+  }
+  NoteMovedAside(opened);
+  if (opened.fresh && !values_.empty()) {
     // The rows rescued from a damaged file go into the new one at once.
-    store->clearPending_ = true;
-    for (const auto& [key, value] : store->values_) store->pending_[key] = value;
+    clearPending_ = true;
+    for (const auto& [key, value] : values_) pending_[key] = value;
   }
   if (opened.fault != SaveFault::None) {
-    store->Failed(opened.fault, opened.detail);
-  } else if (store->unsaved()) {
-    store->SaveNow(kOpenWaitMilliseconds);
+    Failed(opened.fault, opened.detail);
+  } else if (unsaved()) {
+    SaveNow(wait);
+  } else {
+    Recovered();
   }
-  return store;
+}
+
+void Store::NoteMovedAside(const SaveFile::Opened& opened) {
+  if (opened.movedAside.empty()) return;
+  ++damagedFilesMoved_;
+  damagedFileKept_ = opened.movedAside;
+}
+
+bool Store::TryRead(int wait) {
+  if (reading_ == Reading::Read) return true;
+  if (readableAgain_) return true;
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (SaveFolderStorage() == SaveStorage::Unloaded) {
+    // The host loads the folder again, and a later try finds it.
+    ReloadSaveFolder();
+    Failed(SaveFault::StorageFailed, SaveFolderStorageDetail());
+    return false;
+  }
+  SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
+  if (!opened.read) {
+    Failed(opened.fault, opened.detail);
+    return false;
+  }
+  if (reading_ == Reading::Unread) {
+    Log::Warning("The save file " + path_ + " can be read now; play starts from its progress");
+    Adopt(opened, wait);
+    return true;
+  }
+  // Played without the file so far: only a file that takes writes too is worth starting over
+  // from, or the progress made from it would not be kept either.
+  if (!opened.file || !opened.file->writable()) return false;
+  if (opened.fresh && !opened.rows.empty()) {
+    std::vector<StoreChange> rescued;
+    for (const auto& [key, value] : opened.rows) rescued.push_back({key, value});
+    if (opened.file->Write(true, rescued, wait).fault != SaveFault::None) return false;
+  }
+  NoteMovedAside(opened);
+  readableAgain_ = true;
+  Log::Warning("The save file " + path_ +
+               " can be read and written now; the game starts over from its progress, and what "
+               "was played without it is not kept");
+  return true;
+}
+
+void Store::PlayWithoutFile() {
+  if (reading_ != Reading::Unread) return;
+  reading_ = Reading::WithoutFile;
+  Log::Warning("Play goes on without the save file " + path_ +
+               ", which cannot be read: nothing of this run is kept");
+}
+
+std::optional<std::string> Store::UnreadableRow(const std::string& key) const {
+  const auto it = unreadable_.find(key);
+  if (it == unreadable_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<Store::Value> Store::Get(const std::string& key) const {
@@ -114,6 +204,7 @@ void Store::DeleteKey(const std::string& key) {
 
 void Store::DeleteAll() {
   values_.clear();
+  unreadable_.clear();
   pending_.clear();
   clearPending_ = true;
   Changed();
@@ -132,6 +223,7 @@ void Store::Put(const std::string& key, std::optional<Value> value) {
   } else {
     values_.erase(key);
   }
+  unreadable_.erase(key);
   pending_.insert_or_assign(key, std::move(value));
   Changed();
 }
@@ -169,6 +261,12 @@ void Store::AfterCommit(std::function<void()> done) {
 }
 
 void Store::Update() {
+  if (watchStorage_ || storageFault_ != SaveFault::None) WatchStorage();
+  if (reading_ != Reading::Read) {
+    if (readableAgain_ || std::chrono::steady_clock::now() < nextRetry_) return;
+    TryRead(kWriteWaitMilliseconds);
+    return;
+  }
   if (fault_ == SaveFault::None && !unsaved()) return;
   if (keepOffFile_ || path_.empty()) return;
   const auto now = std::chrono::steady_clock::now();
@@ -195,6 +293,7 @@ bool Store::SaveNow(int wait) {
     pending_.clear();
     clearPending_ = false;
     Recovered();
+    watchStorage_ = true;
     return true;
   }
   Failed(result.fault, result.detail);
@@ -206,6 +305,7 @@ bool Store::SaveNow(int wait) {
 
 bool Store::Reopen(int wait) {
   SaveFile::Opened opened = SaveFile::Open(path_, false, wait);
+  NoteMovedAside(opened);
   if (opened.file && opened.file->writable()) {
     file_ = std::move(opened.file);
     if (opened.fresh) {
@@ -247,14 +347,71 @@ void Store::Failed(SaveFault fault, const std::string& detail) {
     case SaveFault::Damaged:
       why = "the save file " + path_ + " is damaged and cannot be moved aside";
       break;
+    case SaveFault::StorageFailed:
+      why = "the browser's storage does not give up the save folder of " + path_;
+      break;
     default:
       why = "the save file " + path_ + " cannot be written";
       break;
   }
-  Log::Warning("Progress cannot be saved: " + why + " (" + detail + "); " +
-               (keepOffFile_ ? "the file is left as it is, and this run's progress is kept in "
-                               "memory only"
-                             : "the game keeps its progress in memory and tries again"));
+  if (keepOffFile_) {
+    Log::Warning("Progress cannot be read: " + why + " (" + detail +
+                 "); the file is left as it is, and the store tries again");
+  } else {
+    Log::Warning("Progress cannot be saved: " + why + " (" + detail +
+                 "); the game keeps its progress in memory and tries again");
+  }
+}
+
+void Store::WatchStorage() {
+  if (path_.empty()) return;
+  const SaveStorage storage = SaveFolderStorage();
+  switch (storage) {
+    case SaveStorage::Kept:
+      watchStorage_ = false;
+      if (storageFault_ != SaveFault::None && storageFault_ != SaveFault::NoStorage) {
+        storageFault_ = SaveFault::None;
+        Log::Warning("Progress is saved again: the browser's storage holds everything written to " +
+                     path_);
+      }
+      return;
+    case SaveStorage::Copying:
+    case SaveStorage::Unloaded:
+      return;
+    case SaveStorage::Absent:
+      watchStorage_ = false;
+      StorageFailed(SaveFault::NoStorage, SaveFolderStorageDetail());
+      return;
+    case SaveStorage::Full:
+    case SaveStorage::Failed: {
+      StorageFailed(
+          storage == SaveStorage::Full ? SaveFault::StorageFull : SaveFault::StorageFailed,
+          SaveFolderStorageDetail());
+      // The folder in memory still holds everything: the copy is asked for again.
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= nextStorageRetry_) {
+        nextStorageRetry_ = now + kRetryInterval;
+        PersistSaveFolder();
+      }
+      return;
+    }
+  }
+}
+
+void Store::StorageFailed(SaveFault fault, const std::string& detail) {
+  if (fault == storageFault_) return;
+  if (storageFault_ == SaveFault::None)
+    nextStorageRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  storageFault_ = fault;
+  Log::Warning(std::string("Progress cannot be saved: ") +
+               (fault == SaveFault::NoStorage
+                    ? "this browser offers no storage that outlasts the page"
+                : fault == SaveFault::StorageFull ? "the browser's storage for this page is full"
+                                                  : "the browser's storage failed") +
+               " (" + detail + "); " +
+               (fault == SaveFault::NoStorage ? "the game keeps its progress in memory only"
+                                              : "the game keeps its progress in memory and tries "
+                                                "again"));
 }
 
 void Store::Recovered() {
@@ -265,7 +422,7 @@ void Store::Recovered() {
 }
 
 std::string Store::faultText() const {
-  switch (fault_) {
+  switch (fault()) {
     case SaveFault::None:
       return "";
     case SaveFault::ReadOnly:
@@ -284,6 +441,12 @@ std::string Store::faultText() const {
       return "The save file is damaged.";
     case SaveFault::Failed:
       return "The save file cannot be written.";
+    case SaveFault::StorageFull:
+      return "The browser's storage for this game is full.";
+    case SaveFault::StorageFailed:
+      return "The browser's storage does not answer.";
+    case SaveFault::NoStorage:
+      return "This browser keeps no saved games here.";
   }
   return "";
 }

@@ -81,8 +81,31 @@ class Store {
   // Tries to write everything pending, waiting at most `waitMilliseconds` for a lock.
   bool SaveNow(int waitMilliseconds);
 
+  // A save file that is there but of which nothing could be read (another program's lock, a
+  // full disk with changes waiting in its log, no permission): nothing in memory stands for the
+  // player's progress, so nothing should be played as if it did until it reads (`TryRead`) or
+  // the player chooses to play without it (`PlayWithoutFile`). The store tries again on its
+  // timer from `Update` meanwhile.
+  bool unread() const { return reading_ == Reading::Unread; }
+  // The player plays on without the file that cannot be read: nothing of this run is kept.
+  bool playingWithoutFile() const { return reading_ == Reading::WithoutFile; }
+  // Tries to read the file, waiting at most `waitMilliseconds` for a lock. While unread, a
+  // file that reads gives the store its values (whatever memory held goes) and true. While
+  // playing without it, true once the file can be both read and written: `readableAgain` then
+  // says that the game should start over from it, and the values are left alone.
+  bool TryRead(int waitMilliseconds);
+  void PlayWithoutFile();
+  bool readableAgain() const { return readableAgain_; }
+
+  // The stored text of a row whose value did not read as its type (left out of the values).
+  std::optional<std::string> UnreadableRow(const std::string& key) const;
+  // A damaged save file was moved aside (as `damagedFileKept`, in this run): the count goes up
+  // each time, so a notice can tell the player once.
+  int damagedFilesMoved() const { return damagedFilesMoved_; }
+  const std::string& damagedFileKept() const { return damagedFileKept_; }
+
   // Why progress is not reaching the file right now (None while all is saved).
-  SaveFault fault() const { return fault_; }
+  SaveFault fault() const { return fault_ != SaveFault::None ? fault_ : storageFault_; }
   // Whether some change has not reached the file yet.
   bool unsaved() const { return clearPending_ || !pending_.empty(); }
   // The fault in a few words for the player.
@@ -94,14 +117,23 @@ class Store {
   static constexpr int kOpenWaitMilliseconds = 1000;
   static constexpr int kQuitWaitMilliseconds = 1500;
   static constexpr std::chrono::milliseconds kRetryInterval{1000};
+  // A retry the player asked for may wait a little longer than one from the timer.
+  static constexpr int kAskedRetryWaitMilliseconds = 250;
 
  private:
   Store(std::string path, std::map<std::string, Value> values);
   void Put(const std::string& key, std::optional<Value> value);
   void Changed();
   bool Reopen(int waitMilliseconds);
+  // Takes what an opening read (or, when it read nothing, waits for the file).
+  void Adopt(SaveFile::Opened& opened, int waitMilliseconds);
+  void NoteMovedAside(const SaveFile::Opened& opened);
   void Failed(SaveFault fault, const std::string& detail);
   void Recovered();
+  // Follows the host's copy of the folder into lasting storage (a browser's IndexedDB): its
+  // failures are progress not saved, as the file's are, and are retried on the same timer.
+  void WatchStorage();
+  void StorageFailed(SaveFault fault, const std::string& detail);
 
   std::string path_;  // empty: memory only, by design
   std::unique_ptr<SaveFile> file_;
@@ -111,6 +143,15 @@ class Store {
   // The file was there but could not be read: writing this run's values over it could only
   // lose what it holds, so they stay in memory.
   bool keepOffFile_ = false;
+  enum class Reading { Read, Unread, WithoutFile };
+  Reading reading_ = Reading::Read;
+  bool readableAgain_ = false;
+  std::map<std::string, std::string> unreadable_;
+  SaveFault storageFault_ = SaveFault::None;
+  bool watchStorage_ = false;
+  std::chrono::steady_clock::time_point nextStorageRetry_{};
+  int damagedFilesMoved_ = 0;
+  std::string damagedFileKept_;
   int transactionDepth_ = 0;
   std::vector<std::function<void()>> afterCommit_;
   SaveFault fault_ = SaveFault::None;

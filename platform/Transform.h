@@ -48,6 +48,13 @@ class Transform final : public Component {
   // Rotates by Euler degrees about the object's own axes.
   void Rotate(const Vector3& eulerDegrees);
 
+  // Counts the changes that may have moved the object in the world: its own local values, its
+  // parent, or a move above it. A move above is counted only when this object's world values
+  // and those of every object above it were kept (asked for) since their last change, so a
+  // reader that asks for position() and rotation() and then notes the count sees every move
+  // after that as a new count (physics skips the bodies whose count stayed).
+  uint32_t moves() const { return moves_; }
+
   Transform* parent() const { return parent_; }
   // keepWorld: keep the world position, rotation and scale; otherwise keep the local values.
   void SetParent(Transform* parent, bool keepWorld = true);
@@ -77,6 +84,7 @@ class Transform final : public Component {
   // are worked out again when next asked. A value is only ever kept while its parent's is, so
   // an object that keeps none has a branch that keeps none.
   void Moved() {
+    ++moves_;
     if (kept_) Forget();
   }
   void Forget();
@@ -95,6 +103,7 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;       // non-owning; objects are owned by their scene
   std::vector<Transform*> children_;  // non-owning, in sibling order
   mutable uint8_t kept_ = 0;
+  uint32_t moves_ = 0;
   mutable Matrix4 world_{1.0f};
   mutable Matrix4 inverseWorld_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};

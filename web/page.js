@@ -91,23 +91,249 @@
     if (text) loadingText.textContent = text;
   }
 
-  // The save folder lives in memory while the game runs; after every committed write its files
-  // are copied into IndexedDB, one copy at a time (a write during a copy queues one more).
-  let syncing = false;
-  let syncAgain = false;
-  function persistSave() {
-    if (syncing) {
-      syncAgain = true;
+  // The save folder lives in memory while the game runs; its lasting copy is IndexedDB, in the
+  // layout Emscripten's IDBFS gives it (database "/save", store FILE_DATA, one entry a path), so
+  // the saves of earlier builds still load. After every committed write the files that changed
+  // are put in one transaction, started and committed within the call, so the copy is on its
+  // way before the frame goes on: only a kill in the browser's few milliseconds of writing it
+  // loses the last action. Every failure (no IndexedDB, a failed open, a refused put, an
+  // aborted transaction) is told to the game's store (saveStorageState), which shows it and
+  // asks again; the folder in memory keeps everything meanwhile.
+  const kStorage = { kept: 0, copying: 1, unloaded: 2, absent: 3, full: 4, failed: 5 };
+  const kDbVersion = 21;
+  const kFiles = 'FILE_DATA';
+  const storage = {
+    state: kStorage.kept,
+    detail: '',
+    db: null,
+    opening: false,
+    stored: new Map(),  // path -> "mtime:size" of what IndexedDB holds
+    asked: 0,           // copies asked for
+    landed: 0,          // the last copy that landed
+    failedAt: 0,        // the last copy that failed
+  };
+  // For tests: when each copy was asked for, handed to the browser and told to have landed.
+  podDrop.saveCopies = [];
+
+  function describe(e) {
+    if (!e) return 'unknown error';
+    return e.name ? e.name + (e.message ? ': ' + e.message : '') : String(e);
+  }
+
+  function storageFailed(e) {
+    storage.state = e && e.name === 'QuotaExceededError' ? kStorage.full : kStorage.failed;
+    storage.detail = describe(e);
+    console.warn('poddrop: the save could not be stored in IndexedDB: ' + storage.detail);
+  }
+
+  function hasIndexedDB() {
+    try {
+      return typeof indexedDB !== 'undefined' && indexedDB !== null && !!indexedDB.open;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function openSaveDb(done) {
+    let req;
+    try {
+      req = indexedDB.open(kSaveDir, kDbVersion);
+    } catch (e) {
+      done(e);
       return;
     }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) console.error('poddrop: the save could not be stored in IndexedDB: ' + err);
-      if (syncAgain) {
-        syncAgain = false;
-        persistSave();
+    req.onupgradeneeded = () => {
+      const db = req.result;
+      const files = db.objectStoreNames.contains(kFiles)
+        ? req.transaction.objectStore(kFiles)
+        : db.createObjectStore(kFiles);
+      if (!files.indexNames.contains('timestamp')) {
+        files.createIndex('timestamp', 'timestamp', { unique: false });
       }
+    };
+    req.onsuccess = () => {
+      const db = req.result;
+      // Another tab's newer build may need the database: this one lets go, and opens it
+      // again at its next copy.
+      db.onversionchange = () => {
+        db.close();
+        if (storage.db === db) storage.db = null;
+      };
+      done(null, db);
+    };
+    req.onerror = (ev) => {
+      ev.preventDefault();
+      done(req.error || new Error('the database could not be opened'));
+    };
+    req.onblocked = () => done(new Error('the database is held open by an older tab'));
+  }
+
+  function isJournal(path) {
+    return /-journal$/.test(path);
+  }
+
+  // The folder's entries that IndexedDB lacks or holds older, and those it holds that are gone.
+  function changedEntries() {
+    const puts = [];
+    const seen = new Set();
+    for (const name of FS.readdir(kSaveDir)) {
+      if (name === '.' || name === '..') continue;
+      const path = kSaveDir + '/' + name;
+      const stat = FS.stat(path);
+      if (!FS.isFile(stat.mode) || isJournal(path)) continue;
+      seen.add(path);
+      // The save itself goes every time: two commits within a millisecond share an mtime.
+      const sig = stat.mtime.getTime() + ':' + stat.size;
+      if (name !== 'save.db' && storage.stored.get(path) === sig) continue;
+      puts.push({ path, mtime: sig,
+                  entry: { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) } });
+    }
+    if (!storage.stored.has(kSaveDir)) {
+      const stat = FS.stat(kSaveDir);
+      puts.push({ path: kSaveDir, mtime: 0, entry: { timestamp: stat.mtime, mode: stat.mode } });
+    }
+    const gone = [...storage.stored.keys()].filter((p) => p !== kSaveDir && !seen.has(p));
+    return { puts, gone };
+  }
+
+  function persistSave() {
+    if (storage.state === kStorage.absent || storage.state === kStorage.unloaded) return;
+    if (!storage.db) {
+      if (storage.opening) return;
+      storage.opening = true;
+      storage.state = kStorage.copying;
+      openSaveDb((err, db) => {
+        storage.opening = false;
+        if (err) {
+          storageFailed(err);
+          return;
+        }
+        storage.db = db;
+        persistSave();
+      });
+      return;
+    }
+    let changes;
+    try {
+      changes = changedEntries();
+    } catch (e) {
+      storageFailed(e);
+      return;
+    }
+    if (!changes.puts.length && !changes.gone.length) return;
+    const copy = ++storage.asked;
+    const record = { asked: performance.now(), sent: null, landed: null, failed: null };
+    podDrop.saveCopies.push(record);
+    let tx;
+    try {
+      tx = storage.db.transaction([kFiles], 'readwrite');
+      const files = tx.objectStore(kFiles);
+      for (const c of changes.puts) files.put(c.entry, c.path);
+      for (const path of changes.gone) files.delete(path);
+      // Sent now, not when this task ends: the frame that made the change may be the last.
+      if (tx.commit) tx.commit();
+      record.sent = performance.now();
+    } catch (e) {
+      if (tx) {
+        try {
+          tx.abort();
+        } catch (ignored) {
+          // already finished
+        }
+      }
+      record.failed = describe(e);
+      storage.failedAt = copy;
+      storageFailed(e);
+      return;
+    }
+    storage.state = kStorage.copying;
+    tx.oncomplete = () => {
+      record.landed = performance.now();
+      for (const c of changes.puts) storage.stored.set(c.path, c.mtime);
+      for (const path of changes.gone) storage.stored.delete(path);
+      storage.landed = Math.max(storage.landed, copy);
+      if (storage.landed === storage.asked && storage.landed > storage.failedAt) {
+        storage.state = kStorage.kept;
+        storage.detail = '';
+      }
+    };
+    tx.onabort = () => {
+      record.failed = describe(tx.error || new Error('the transaction was aborted'));
+      storage.failedAt = Math.max(storage.failedAt, copy);
+      storageFailed(tx.error || new Error('the transaction was aborted'));
+    };
+  }
+
+  // Loads the folder from IndexedDB into memory, as IDBFS would; `done` once it is there or
+  // could not be.
+  function loadSave(done) {
+    openSaveDb((err, db) => {
+      if (err) {
+        storage.state = kStorage.unloaded;
+        storage.detail = describe(err);
+        console.warn('poddrop: the save could not be read from IndexedDB: ' + storage.detail);
+        done();
+        return;
+      }
+      let tx;
+      const keys = [];
+      const values = [];
+      try {
+        tx = db.transaction([kFiles], 'readonly');
+        const files = tx.objectStore(kFiles);
+        files.getAllKeys().onsuccess = (ev) => keys.push(...ev.target.result);
+        files.getAll().onsuccess = (ev) => values.push(...ev.target.result);
+      } catch (e) {
+        tx = null;
+        err = e;
+      }
+      const failed = (e) => {
+        storage.state = kStorage.unloaded;
+        storage.detail = describe(e);
+        console.warn('poddrop: the save could not be read from IndexedDB: ' + storage.detail);
+        done();
+      };
+      if (!tx) {
+        failed(err);
+        return;
+      }
+      tx.onabort = () => failed(tx.error || new Error('the transaction was aborted'));
+      tx.oncomplete = () => {
+        try {
+          const order = keys.map((k, i) => [k, values[i]]).sort((a, b) => (a[0] < b[0] ? -1 : 1));
+          for (const [path, entry] of order) {
+            if (typeof path !== 'string' || !path.startsWith(kSaveDir) || !entry) continue;
+            if (FS.isDir(entry.mode)) {
+              if (path !== kSaveDir) FS.mkdirTree(path, entry.mode);
+            } else if (FS.isFile(entry.mode) && !isJournal(path)) {
+              FS.writeFile(path, entry.contents, { canOwn: true });
+              FS.chmod(path, entry.mode);
+              FS.utime(path, entry.timestamp, entry.timestamp);
+            } else {
+              continue;
+            }
+            storage.stored.set(path, path === kSaveDir
+              ? 0 : entry.timestamp.getTime() + ':' + entry.contents.length);
+          }
+        } catch (e) {
+          failed(e);
+          return;
+        }
+        storage.db = db;
+        storage.state = kStorage.kept;
+        storage.detail = '';
+        done();
+      };
+    });
+  }
+
+  // Asked by the game while its save cannot be read: one load at a time.
+  let reloading = false;
+  function reloadSave() {
+    if (reloading || storage.state !== kStorage.unloaded) return;
+    reloading = true;
+    loadSave(() => {
+      reloading = false;
     });
   }
 
@@ -123,14 +349,16 @@
 
   function mountSave() {
     FS.mkdir(kSaveDir);
-    FS.mount(IDBFS, {}, kSaveDir);
-    addRunDependency('save');
-    FS.syncfs(true, (err) => {
-      if (err) console.error('poddrop: the save could not be read from IndexedDB: ' + err);
-      removeRunDependency('save');
-    });
     FS.mkdir('/run');
     if (params.has('script')) FS.writeFile(kScriptPath, params.get('script'));
+    if (!hasIndexedDB()) {
+      // The game still plays, in memory, and says that nothing is kept.
+      storage.state = kStorage.absent;
+      storage.detail = 'this browser offers no IndexedDB';
+      return;
+    }
+    addRunDependency('save');
+    loadSave(() => removeRunDependency('save'));
   }
 
   function readFile(path) {
@@ -193,6 +421,9 @@
       },
       onAbort: (what) => showMessage('Pod Drop stopped', String(what)),
       persistSave: persistSave,
+      saveStorageState: () => storage.state,
+      saveStorageDetail: () => storage.detail,
+      reloadSave: reloadSave,
       onGameEnd: onGameEnd,
     };
     podDrop.state = () => (stateDump.textContent ? JSON.parse(stateDump.textContent) : null);

@@ -85,6 +85,17 @@ struct Body {
   // Dynamic: the force and torque gathered for this step, applied again in every substep.
   Vector3 stepForce{0};
   Vector3 stepTorque{0};
+  // The transform's count of moves when the body last read or wrote it (see Transform::moves).
+  uint32_t seenMoves = 0;
+  // Dynamic: where the body was when its rest count began, and the count (see NoteRest in
+  // PhysicsStep.cpp).
+  btVector3 restOrigin{0, 0, 0};
+  btQuaternion restRotation = btQuaternion::getIdentity();
+  float restSeconds = 0;
+  float twitchSeconds = 0;  // of the spell above the sleeping speeds going on
+  int risingSteps = 0;      // steps in a row in which its speed grew
+  float lastSpeed2 = 0;
+  bool awakeAfter = false;  // dynamic: awake at the end of the last step Bullet took
   bool inWorld = false;
   bool fresh = true;       // not stepped yet: placed, never swept
   bool dirty = true;       // shape or flags must be (re)built
@@ -92,6 +103,7 @@ struct Body {
   bool moved = false;      // kinematic or fixed: its transform moved before this step
   bool slept = false;      // asleep through the whole of the last step
   bool removed = false;
+  bool watchesMesh = false;  // a part's shape is made from a mesh that may change
 };
 
 // The part hit at a Bullet child shape index (compound) or the part of the body's only shape.

@@ -64,7 +64,9 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies) {
-    if (!b->removed) RemoveBody(*b);
+    if (b->removed) continue;
+    TakeOut(*b, false);  // the world goes as a whole: nothing to wake
+    RemoveBody(*b);
   }
   bodies.clear();
   world.reset();
@@ -91,16 +93,29 @@ Body& PhysicsWorld::Impl::NewRigidbodyBody(Rigidbody& r, std::vector<Ref<Collide
   return b;
 }
 
-namespace {
-void TakeOut(btDiscreteDynamicsWorld& world, Body& b) {
+void PhysicsWorld::Impl::WakeNeighbours(Body& b) {
+  const btCollisionObject* self = b.bt.get();
+  const int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher->getInternalManifoldPointer()[i];
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == self   ? m->getBody1()
+                                     : m->getBody1() == self ? m->getBody0()
+                                                             : nullptr;
+    // Only a dynamic body wakes this way; fixed and kinematic parts stay as they are.
+    if (other) const_cast<btCollisionObject*>(other)->activate();
+  }
+}
+
+void PhysicsWorld::Impl::TakeOut(Body& b, bool wake) {
   if (!b.inWorld) return;
-  world.removeRigidBody(b.bt.get());
+  if (wake) WakeNeighbours(b);
+  world->removeRigidBody(b.bt.get());
   b.inWorld = false;
 }
-}  // namespace
 
 void PhysicsWorld::Impl::RemoveBody(Body& b) {
-  TakeOut(*world, b);
+  TakeOut(b);
   if (Rigidbody* r = b.rigidbody.Get(); r && r->body_ == &b) {
     if (b.kind == BodyKind::Dynamic && b.bt) {
       r->velocity_ = FromBt(b.bt->getLinearVelocity());
@@ -140,7 +155,7 @@ bool PhysicsWorld::Impl::OwnerValid(Body& b, std::vector<Ref<Collider>>& homeles
     return c && c->body_ == &b && Usable(*c) && !c->isTrigger() && c->attachedRigidbody() == r;
   };
   if (!std::all_of(b.parts.begin(), b.parts.end(), keep)) {
-    TakeOut(*world, b);  // its shape is about to lose parts
+    TakeOut(b);  // its shape is about to lose parts
     std::erase_if(b.parts, [&](Part& p) {
       if (keep(p)) return false;
       if (Collider* c = p.collider.Get()) {
@@ -162,7 +177,7 @@ void PhysicsWorld::Impl::Detach(Collider& c) {
     RemoveBody(*old);
     return;
   }
-  TakeOut(*world, *old);
+  TakeOut(*old);
   std::erase_if(old->parts, [&](const Part& p) { return p.collider.Get() == &c; });
   old->dirty = true;
 }
@@ -175,7 +190,7 @@ void PhysicsWorld::Impl::Place(Collider& c, std::vector<Ref<Collider>>& homeless
     if (!target) target = &NewRigidbodyBody(*r, homeless);
     if (c.body_ == target) return;
     Detach(c);
-    TakeOut(*world, *target);
+    TakeOut(*target);
     Part part;
     part.collider = &c;
     part.serial = c.serial_;
@@ -200,8 +215,8 @@ void PhysicsWorld::Impl::Place(Collider& c, std::vector<Ref<Collider>>& homeless
   c.body_ = &b;
 }
 
-void PhysicsWorld::Impl::Flush() {
-  if (!dirty) return;
+bool PhysicsWorld::Impl::Flush() {
+  if (!dirty) return false;
   dirty = false;
   std::vector<Ref<Collider>> homeless;
   homeless.swap(addedColliders);
@@ -221,11 +236,13 @@ void PhysicsWorld::Impl::Flush() {
     if (!bp->removed && bp->dirty) BuildBody(*bp);
   }
   std::erase_if(bodies, [](const auto& b) { return b->removed; });
+  return true;
 }
 
 void PhysicsWorld::Impl::BuildBody(Body& b) {
   b.dirty = false;
-  TakeOut(*world, b);
+  TakeOut(b);
+  b.watchesMesh = false;
   b.compound.reset();
   b.placeholder.reset();
   b.childPart.clear();
@@ -248,6 +265,7 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
     part.localRotation = toOwner * pt.rotation();
     physics_detail::BuildPartShape(part, &pt == &t ? b.scale : pt.lossyScale(), dynamic);
     if (part.shape) shaped.push_back(static_cast<int>(i));
+    if (part.meshSource) b.watchesMesh = true;
   }
 
   btCollisionShape* top = nullptr;
@@ -331,6 +349,11 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
   // Awake for now, so a new or changed shape meets sleeping bodies it overlaps; an idle
   // kinematic part falls asleep again on its own.
   bt.activate(true);
+  b.restOrigin = bt.getWorldTransform().getOrigin();
+  b.restRotation = bt.getWorldTransform().getRotation();
+  b.restSeconds = 0;
+  b.twitchSeconds = 0;
+  b.risingSteps = 0;
 }
 
 bool PhysicsWorld::Impl::NeedsRebuild(Body& b, const Vector3& scale) const {

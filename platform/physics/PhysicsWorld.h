@@ -21,6 +21,9 @@ struct RaycastHit;
 //     forces are applied;
 //  3. Bullet steps; dynamic bodies write their pose back to their transforms;
 //  4. contacts and trigger overlaps that began are delivered to both objects' components.
+// Bodies that keep still sleep (a heap's odd twitch forgiven; see PhysicsStep.cpp) and wake when
+// touched, pushed, placed, or when what they touch moves or goes. While every body sleeps and
+// nothing changed, a step costs a look at each body, not Bullet's step.
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);

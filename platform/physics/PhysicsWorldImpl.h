@@ -15,17 +15,19 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& e);
   ~Impl();
 
-  // Applies pending additions, removals and rebuilds.
-  void Flush();
+  // Applies pending additions, removals and rebuilds; false when there were none.
+  bool Flush();
   // Returns how many substeps the step takes: one, unless a solid part moved by code travels so
-  // far that it could jump over a ball.
+  // far that it could jump over a ball; none when every body sleeps and nothing moved them.
   int PreStep(float dt);
   // Puts the swept parts at `index` / `count` of their way; from the second substep on, applies
   // the step's forces again.
   void Substep(int index, int count);
   // Marks the bodies that slept through the step so far.
   void NoteSleepers();
-  void PostStep();
+  void PostStep(float dt);
+  // Calls the contact callbacks of `events`.
+  void Deliver();
 
   physics_detail::Body& NewBody(physics_detail::BodyKind kind);
   physics_detail::Body& NewRigidbodyBody(Rigidbody& r, std::vector<Ref<Collider>>& adopt);
@@ -33,6 +35,11 @@ struct PhysicsWorld::Impl {
   void Place(Collider& c, std::vector<Ref<Collider>>& homeless);
   void Detach(Collider& c);
   void RemoveBody(physics_detail::Body& b);
+  // Takes the body out of Bullet's world (it stays in `bodies`), waking what touched it.
+  void TakeOut(physics_detail::Body& b, bool wake = true);
+  // Wakes the bodies that touch `b`, which is about to leave the world or change its shape: a
+  // heap asleep on a ball that goes must fall.
+  void WakeNeighbours(physics_detail::Body& b);
   void BuildBody(physics_detail::Body& b);
   bool NeedsRebuild(physics_detail::Body& b, const Vector3& scale) const;
   void ApplyRigidbody(physics_detail::Body& b, Rigidbody& r);

@@ -61,6 +61,7 @@ void Rigidbody::OnDisable() {
   force_ = impulse_ = torque_ = angularImpulse_ = spinChange_ = Vector3(0);
   hasMovePosition_ = hasMoveRotation_ = false;
   sleepRequest_ = SleepRequest::None;
+  pending_ = false;
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->Removed();
 }
 
@@ -140,6 +141,7 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
   if (body_ && body_->bt && body_->kind == BodyKind::Dynamic) {
     body_->bt->setLinearVelocity(ToBt(velocity_));
     body_->bt->activate(true);
+    pending_ = true;
   }
 }
 
@@ -148,6 +150,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
   if (body_ && body_->bt && body_->kind == BodyKind::Dynamic) {
     body_->bt->setAngularVelocity(ToBt(angularVelocity_));
     body_->bt->activate(true);
+    pending_ = true;
   }
 }
 
@@ -161,6 +164,7 @@ Quaternion Rigidbody::rotation() const {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_ || !isActiveAndEnabled()) return;
   const float mass = mass_ >= kMinMass ? mass_ : kMinMass;
+  pending_ = true;
   switch (mode) {
     case ForceMode::Force:
       force_ += force;
@@ -179,6 +183,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (isKinematic_ || !isActiveAndEnabled()) return;
+  pending_ = true;
   switch (mode) {
     case ForceMode::Force:
       torque_ += torque;
@@ -198,18 +203,22 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::MovePosition(const Vector3& position) {
   movePosition_ = position;
   hasMovePosition_ = true;
+  pending_ = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
   moveRotation_ = rotation;
   hasMoveRotation_ = true;
+  pending_ = true;
 }
 
 void Rigidbody::Sleep() {
   sleepRequest_ = SleepRequest::Sleep;
+  pending_ = true;
 }
 void Rigidbody::WakeUp() {
   sleepRequest_ = SleepRequest::WakeUp;
+  pending_ = true;
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -103,6 +103,9 @@ class Rigidbody final : public Component {
   Vector3 movePosition_{0};
   Quaternion moveRotation_{1, 0, 0, 0};
   SleepRequest sleepRequest_ = SleepRequest::None;
+  // Something above waits for the next step, or code set a velocity: the step looks at the body
+  // even if nothing moved it.
+  bool pending_ = false;
   physics_detail::Body* body_ = nullptr;  // non-owning; the world sets and clears it
 };
 

@@ -56,7 +56,7 @@ class BotRunTest : public ::testing::TestWithParam<BotCase> {};
 TEST_P(BotRunTest, TwelveLevelsArePaidAndRecorded) {
   const BotCase& c = GetParam();
   ScratchDir dir("botrun");
-  const RunResult r = RunGame(std::string("--headless --seed 3 --autoplay 12 ") +
+  const RunResult r = RunGame(std::string("--headless --seed 1 --autoplay 12 ") +
                               (*c.mode ? std::string("--ads ") + c.mode : "") + " --save-dir " +
                               dir.path() + " --dump-state " + dir.path() + "/state.json");
   ASSERT_EQ(r.status, 0) << r.output;
@@ -150,11 +150,11 @@ TEST(BotRunTest, FailedLoadsAreRetriedEveryThreeSeconds) {
 }  // namespace
 
 // A level the bot loses stays on screen without a start panel: the bot plays it again, and
-// the run goes on to the levels it was asked for. (Seed 12 loses level 7 once with today's
+// the run goes on to the levels it was asked for. (Seed 4 loses level 7 once with today's
 // levels; should that change, pick a seed whose run prints a lost level.)
 TEST(BotRunTest, ALostLevelIsPlayedAgain) {
   ScratchDir dir("botlost");
-  const RunResult r = RunGame("--headless --seed 31 --autoplay 8 --save-dir " + dir.path());
+  const RunResult r = RunGame("--headless --seed 4 --autoplay 8 --save-dir " + dir.path());
   EXPECT_EQ(r.status, 1) << "a run with a lost level says so\n" << r.output;
   static const std::regex line(R"(^level (\d+): (won|lost) in )");
   std::vector<std::pair<int, bool>> levels;  // number, won

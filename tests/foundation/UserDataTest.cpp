@@ -16,12 +16,14 @@
 #include "foundation/HapticManager.h"
 #include "foundation/RegisterUserDataTypes.h"
 #include "foundation/StoredBalance.h"
+#include "foundation/StoredLevel.h"
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintGamesUserDataManager.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
+#include "tests/support/SaveFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -238,6 +240,54 @@ TEST_P(UserDataUnreadableBalanceTest, StartsFromTheDefaultAndKeepsTheText) {
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataUnreadableBalanceTest,
                          ::testing::Values("lots", "", "1 000", "12,5", "250 coins", "+-3", "nan",
                                            "inf", "0x10"));
+
+// A level row as another tool or a hand edit may leave it in the save file.
+struct LevelRowCase {
+  const char* what;
+  const char* row;        // the type and value of "CurrentLevel", as SQL
+  int level;              // the level read from it, counted from 0
+  const char* keptAside;  // the text kept under "CurrentLevelUnreadable", when no number was found
+};
+
+class UserDataLevelRowTest : public UserDataTest,
+                             public ::testing::WithParamInterface<LevelRowCase> {};
+
+TEST_P(UserDataLevelRowTest, WhateverNumberTheRowHoldsIsThePlayersLevel) {
+  const LevelRowCase& c = GetParam();
+  engine.reset();
+  ASSERT_TRUE(save_fixtures::Sql(
+      SavePath(), std::string("INSERT INTO prefs VALUES ('CurrentLevel', ") + c.row + ");"));
+  engine::Log::Clear();
+  Relaunch();
+  UserDataManager& data = StartWithDefault(0);
+  EXPECT_EQ(data.CurrentLevel(), c.level);
+  const bool plainInt = std::string(c.row) == "'int', 12";
+  EXPECT_EQ(engine::Log::Contains(LogLevel::Warning, "\"CurrentLevel\""), !plainInt)
+      << "a level read from an odd row is said";
+  if (c.keptAside) {
+    EXPECT_EQ(store().GetString("CurrentLevelUnreadable", "lost"), c.keptAside);
+  } else {
+    EXPECT_FALSE(store().HasKey("CurrentLevelUnreadable"));
+  }
+  // The next win stores the level after the one read: never one below what the row held.
+  data.SetCurrentLevel(data.CurrentLevel() + 1);
+  EXPECT_EQ(save_fixtures::Committed(SavePath(), "CurrentLevel"), std::to_string(c.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UserDataLevelRowTest,
+    ::testing::Values(LevelRowCase{"Int", "'int', 12", 12, nullptr},
+                      LevelRowCase{"Text", "'string', '12'", 12, nullptr},
+                      LevelRowCase{"TextWithSpacesAndSign", "'string', ' +12 '", 12, nullptr},
+                      LevelRowCase{"FloatRow", "'float', '12'", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingAFraction", "'int', 12.5", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingSignedText", "'int', '+12'", 12, nullptr},
+                      LevelRowCase{"IntRowHoldingABlob", "'int', X'3132'", 12, nullptr},
+                      LevelRowCase{"IntRowBeyondAnInt", "'int', 5000000000", StoredLevel::kLimit,
+                                   nullptr},
+                      LevelRowCase{"TextWithoutANumber", "'string', 'twelve'", 0, "twelve"},
+                      LevelRowCase{"IntRowWithoutANumber", "'int', 'twelve'", 0, "twelve"}),
+    [](const ::testing::TestParamInfo<LevelRowCase>& info) { return info.param.what; });
 
 class UserDataBalanceBeyondTheMostTest : public UserDataTest,
                                          public ::testing::WithParamInterface<const char*> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "levelplay/LevelCreator.h"
 #include "levelplay/Pod.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/NamedTween.h"
@@ -240,6 +242,64 @@ TEST_F(BoomTest, TheShakeJoltsBothPartsAlongX) {
   RunFor(0.2f);
   EXPECT_EQ(paint->localPosition(), paintRest);
   EXPECT_EQ(model->localPosition(), modelRest);
+}
+
+int Awake(const std::vector<Ball*>& balls) {
+  int n = 0;
+  for (Ball* b : balls) n += !b->GetComponent<engine::Rigidbody>()->IsSleeping();
+  return n;
+}
+
+// A heap of thirty small balls, four or five deep, left until it sleeps.
+class SleepingHeapTest : public BoomTest {
+ protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    BuildScene();
+    MakePod("pods/Cup");
+    StartLevel({Item("balls/Ball0", 30)});
+    for (int i = 0; i < 30; ++i) {
+      SpawnerOf("Ball0").SpawnBall(i % 2 == 0);
+      RunFor(0.15f);
+    }
+    RunFor(8);
+  }
+};
+
+// A heap that has fallen asleep still answers both tools: the shake's walls wake it and move
+// it, and what rested on the balls the blast takes falls into the hole they leave.
+TEST_F(SleepingHeapTest, WakesForTheShake) {
+  ASSERT_EQ(Awake(Balls(true)), 0) << "the heap sleeps";
+  std::map<Ball*, Vector3> rest;
+  for (Ball* b : Balls(true)) rest[b] = b->GetPosition();
+  engine::FindObjectOfType<Pod>()->Shake();
+  RunFor(0.3f);
+  float moved = 0;
+  for (Ball* b : Balls(true)) moved = std::max(moved, glm::length(b->GetPosition() - rest[b]));
+  EXPECT_GT(moved, 0.05f) << "the shake moves the heap";
+}
+
+TEST_F(SleepingHeapTest, WhatRestedOnTheBlastedBallsFalls) {
+  std::vector<Ball*> balls = Balls(true);
+  ASSERT_EQ(Awake(balls), 0) << "the heap sleeps";
+  // The lowest ball nearest the middle, with the heap above it.
+  Ball* target = nullptr;
+  for (Ball* b : balls) {
+    const Vector3 p = b->GetPosition();
+    if (p.y < 0.3f && (!target || std::abs(p.x) < std::abs(target->GetPosition().x))) target = b;
+  }
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(Level().BoomButtonClick());
+  TapOn(*target);
+  RunFor(2.2f);
+  const std::vector<Ball*> left = Balls(true);
+  ASSERT_LT(left.size(), balls.size()) << "the blast takes balls";
+  std::map<Ball*, float> before;
+  for (Ball* b : left) before[b] = b->GetPosition().y;
+  RunFor(1.5f);
+  float fell = 0;
+  for (Ball* b : left) fell = std::max(fell, before[b] - b->GetPosition().y);
+  EXPECT_GT(fell, 0.1f) << "nothing hangs above the hole";
 }
 
 }  // namespace

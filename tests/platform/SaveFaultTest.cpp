@@ -25,6 +25,7 @@ namespace {
 // What a case did to the save file, and how to undo it.
 struct Trouble {
   std::unique_ptr<LockHolder> holder;
+  std::unique_ptr<Mount> mount;
   std::function<void()> undo;
   void End() {
     if (holder) holder->Release();
@@ -54,6 +55,25 @@ std::string Unwritable(const std::string& path, Trouble& t) {
   return "";
 }
 
+// The save's folder on a disk of its own that is full to the last byte.
+std::string FullDisk(const TempDir& d, Trouble& t) {
+  std::string why;
+  t.mount = Mount::SmallDisk(d.path().string(), 256 * 1024, why);
+  if (!t.mount) return why;
+  t.mount->Fill();
+  t.undo = [m = t.mount.get()] { m->Free(); };
+  return "";
+}
+
+// The save's folder on a file system mounted read-only.
+std::string ReadOnlyFileSystem(const TempDir& d, Trouble& t) {
+  std::string why;
+  t.mount = Mount::ReadOnly(d.path().string(), why);
+  if (!t.mount) return why;
+  t.undo = [m = t.mount.get()] { m->MakeWritable(); };
+  return "";
+}
+
 const char* kTouch = "UPDATE prefs SET value = value WHERE key = 'CurrentLevel';";
 // A write transaction that another process keeps open: the file is busy.
 const std::string kHoldWrite = std::string("BEGIN IMMEDIATE;") + kTouch;
@@ -78,6 +98,9 @@ std::vector<FaultCase> FaultCases() {
       {"WriteTransactionWithWal", "WAL",
        [](const TempDir& d, Trouble& t) { return Hold(d, t, kHoldWrite); }, SaveFault::Busy, true,
        true},
+      {"FullDiskWithTheLogEmpty", "WAL", FullDisk, SaveFault::DiskFull, true, true},
+      {"FullDiskWithARollbackJournal", "DELETE", FullDisk, SaveFault::DiskFull, true, true},
+      {"ReadOnlyFileSystem", "WAL", ReadOnlyFileSystem, SaveFault::ReadOnly, true, true},
       {"WalInExclusiveLockingMode", "WAL",
        [](const TempDir& d, Trouble& t) {
          return Hold(
@@ -111,11 +134,19 @@ TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
 
   auto store = Store::OpenFile(file);
   EXPECT_TRUE(dir.Named("save.db.corrupt-").empty()) << "a healthy file was moved aside";
-  if (c.readAtOpen) {
-    EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+  // Whatever of the file can be read is read; what cannot is never stood in for.
+  EXPECT_EQ(store->unread(), !c.readAtOpen);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), c.readAtOpen ? 12 : 0);
+  // A lock, or a full disk under a rollback journal, shows only when a write meets it.
+  if (store->fault() != SaveFault::None) {
+    EXPECT_EQ(store->fault(), c.fault);
   }
-  EXPECT_EQ(store->fault() == SaveFault::None, c.fault == SaveFault::Busy && c.readAtOpen)
-      << "a lock shows only when a write meets it";
+  if (c.fault == SaveFault::Busy && c.readAtOpen) {
+    EXPECT_EQ(store->fault(), SaveFault::None);
+  }
+  if (c.journal == "WAL" && c.fault != SaveFault::Busy) {
+    EXPECT_EQ(store->fault(), c.fault) << "a WAL file that cannot be written shows it at once";
+  }
 
   // A win: two keys, one action, made inside a frame.
   const auto start = std::chrono::steady_clock::now();
@@ -131,7 +162,8 @@ TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
   EXPECT_EQ(store->fault(), c.fault);
   EXPECT_TRUE(store->unsaved());
   EXPECT_FALSE(store->faultText().empty());
-  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "Progress cannot be saved"));
+  EXPECT_TRUE(engine::Log::Contains(
+      LogLevel::Warning, c.readAtOpen ? "Progress cannot be saved" : "Progress cannot be read"));
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, file));
 
   trouble.End();
@@ -148,6 +180,14 @@ TEST_P(SaveFaultTest, ProgressStaysIntactTheGameGoesOnAndSaysSo) {
     EXPECT_EQ(Committed(file, "CurrentLevel"), "12");
     EXPECT_EQ(store->fault(), c.fault);
     EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "the file is left as it is"));
+    // Once it reads, its progress is what the store holds, and writes reach it again.
+    EXPECT_TRUE(store->TryRead(Store::kWriteWaitMilliseconds));
+    EXPECT_FALSE(store->unread());
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+    EXPECT_EQ(store->GetInt("ChessProgressKey"), 0);
+    EXPECT_EQ(store->fault(), SaveFault::None);
+    store->SetInt("CurrentLevel", 13);
+    EXPECT_EQ(Committed(file, "CurrentLevel"), "13");
   }
   store.reset();
   EXPECT_EQ(Integrity(file), "ok");
@@ -287,6 +327,41 @@ TEST_F(SaveFileTest, ATransactionCommitsOnceWhenTheOutermostEnds) {
   }
   EXPECT_EQ(Committed(file, "CurrentLevel"), "1");
   EXPECT_EQ(Committed(file, "ChessProgressKey"), "1");
+}
+
+TEST_F(SaveFileTest, PlayingWithoutAnUnreadableFileKeepsNothingUntilItCanBeReadAndWritten) {
+  WriteProgress(file, "WAL");
+  LockHolder holder(
+      file, std::string("PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE;") + kTouch + "COMMIT;");
+  ASSERT_TRUE(holder.holding());
+  auto store = Store::OpenFile(file);
+  ASSERT_TRUE(store->unread());
+  EXPECT_FALSE(store->TryRead(Store::kWriteWaitMilliseconds));
+  store->PlayWithoutFile();
+  EXPECT_TRUE(store->playingWithoutFile());
+  EXPECT_FALSE(store->unread());
+  store->SetInt("CurrentLevel", 3);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+
+  // Frames alone bring the retries; nothing is said while the lock stands.
+  const auto until = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 3 * Store::kRetryInterval;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      store->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  };
+  EXPECT_FALSE(until([&] { return store->readableAgain(); }));
+  holder.Release();
+  EXPECT_TRUE(until([&] { return store->readableAgain(); }));
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "starts over from its progress"));
+  // What was played without the file stays off it: the game starts over from the file.
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+  store.reset();
+  EXPECT_EQ(Committed(file, "CurrentLevel"), "12");
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "were not kept"));
+  EXPECT_FALSE(engine::Log::Contains(LogLevel::Error, "Progress was not saved"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -93,6 +94,74 @@ TEST(SaveShapeTest, TheSameKeyTwiceKeepsTheLastAndSaysSo) {
   EXPECT_EQ(store->GetInt("CurrentLevel"), 9);
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "more than once"));
   EXPECT_EQ(Committed(file, "CurrentLevel"), "9");
+}
+
+TEST(SaveShapeTest, ColumnsSpelledWithCapitalsAreOurs) {
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  TempDir dir;
+  const std::string file = dir.File();
+  ASSERT_TRUE(Sql(file,
+                  "CREATE TABLE prefs (Key TEXT PRIMARY KEY NOT NULL, Type TEXT NOT NULL CHECK "
+                  "(Type IN ('int','float','string')), Value NOT NULL); INSERT INTO prefs VALUES "
+                  "('CurrentLevel', 'int', 12);"));
+  auto store = Store::OpenFile(file);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+  EXPECT_EQ(store->fault(), engine::SaveFault::None);
+  EXPECT_TRUE(dir.Named("save.db.corrupt-").empty()) << "our own table was taken for another's";
+  EXPECT_TRUE(dir.Named("save.db.before-migration-").empty());
+  EXPECT_EQ(engine::Log::Count(LogLevel::Warning), 0);
+  store->SetInt("CurrentLevel", 13);
+  EXPECT_EQ(Committed(file, "CurrentLevel"), "13");
+}
+
+TEST(SaveShapeTest, ARowThatDoesNotReadAsItsTypeIsKeptAsItsText) {
+  engine::Log::SetEcho(false);
+  TempDir dir;
+  const std::string file = dir.File();
+  ASSERT_TRUE(Sql(file, std::string("CREATE TABLE prefs(key, type, value);") + kRows));
+  auto store = Store::OpenFile(file);
+  EXPECT_EQ(store->UnreadableRow("Word"), "twelve");
+  EXPECT_EQ(store->UnreadableRow("Odd"), "red");
+  EXPECT_EQ(store->UnreadableRow("CurrentLevel"), std::nullopt);
+  store->SetInt("Word", 12);
+  EXPECT_EQ(store->UnreadableRow("Word"), std::nullopt) << "a written row reads again";
+}
+
+// A save cut short, as a disk that filled or failed mid-write leaves it: its table's page is
+// whole, the index page the schema points to is gone.
+TEST(SaveSalvageTest, AFileCutShortGivesUpEveryRowItStillHolds) {
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  TempDir dir;
+  const std::string file = dir.File();
+  const std::map<std::string, int> progress = {
+      {"CurrentLevel", 12},   {"ChessProgressKey", 2}, {"IsNewUser", 1},     {"SelectedBall", 3},
+      {"challengeState1", 2}, {"challengeScore1", 17}, {"UnlockedBall3", 1}, {"HapticKey", 1}};
+  {
+    auto store = Store::OpenFile(file);
+    for (const auto& [key, value] : progress) store->SetInt(key, value);
+  }
+  ASSERT_GT(fs::file_size(file), 8192u);
+  fs::resize_file(file, 8192);
+  ASSERT_NE(Integrity(file), "ok");
+
+  auto store = Store::OpenFile(file);
+  for (const auto& [key, value] : progress) EXPECT_EQ(store->GetInt(key, -99), value) << key;
+  EXPECT_EQ(store->damagedFilesMoved(), 1);
+  const fs::path kept = store->damagedFileKept();
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_EQ(kept.parent_path(), dir.path());
+  EXPECT_EQ(kept.filename().string().rfind("save.db.corrupt-", 0), 0u);
+  EXPECT_EQ(fs::file_size(kept), 8192u) << "the damaged file is kept as it was";
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "with the 8 settings that could still"));
+  // The new file holds them all at once, and takes writes.
+  EXPECT_EQ(Integrity(file), "ok");
+  for (const auto& [key, value] : progress) EXPECT_EQ(Committed(file, key), std::to_string(value));
+  store->SetInt("CurrentLevel", 13);
+  EXPECT_EQ(Committed(file, "CurrentLevel"), "13");
+  store.reset();
+  EXPECT_EQ(Store::OpenFile(file)->damagedFilesMoved(), 0) << "the next start has nothing to tell";
 }
 
 }  // namespace

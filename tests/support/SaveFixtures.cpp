@@ -1,13 +1,19 @@
 #include "tests/support/SaveFixtures.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -160,6 +166,116 @@ bool MakeUnwritable(const std::string& file, std::string& why) {
 void MakeWritable(const std::string& file) {
   SetImmutable(file, false);
   chmod(file.c_str(), fs::is_directory(file) ? 0755 : 0644);
+}
+
+namespace {
+
+// Mounts made by a test stay within the test's process, and end with it whatever happens.
+bool PrivateMounts(std::string& why) {
+  static int done = -1;
+  static std::string reason;
+  if (done < 0) {
+    done = 0;
+    if (geteuid() != 0) {
+      reason = "only root can mount here";
+    } else if (unshare(CLONE_NEWNS) != 0) {
+      reason = std::string("no mount namespace of its own: ") + std::strerror(errno);
+    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      reason = std::string("the mounts cannot be made private: ") + std::strerror(errno);
+    } else {
+      done = 1;
+    }
+  }
+  why = reason;
+  return done == 1;
+}
+
+std::vector<std::pair<std::string, std::string>> Contents(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out.emplace_back(e.path().filename().string(),
+                     std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Mount> Mount::SmallDisk(const std::string& folder, size_t bytes, std::string& why) {
+  if (!PrivateMounts(why)) return nullptr;
+  const auto kept = Contents(folder);
+  const std::string options = "size=" + std::to_string(bytes);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    why = std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
+    return nullptr;
+  }
+  for (const auto& [name, data] : kept) {
+    std::ofstream(fs::path(folder) / name, std::ios::binary) << data;
+  }
+  return std::unique_ptr<Mount>(new Mount(folder));
+}
+
+std::unique_ptr<Mount> Mount::ReadOnly(const std::string& folder, std::string& why) {
+  if (!PrivateMounts(why)) return nullptr;
+  if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    why = std::string("the folder cannot be bound read-only: ") + std::strerror(errno);
+    umount2(folder.c_str(), MNT_DETACH);
+    return nullptr;
+  }
+  return std::unique_ptr<Mount>(new Mount(folder));
+}
+
+Mount::~Mount() {
+  umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void Mount::Fill() {
+  std::ofstream out(fs::path(folder_) / "filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+  }
+  out.close();
+  // The last part block, byte by byte.
+  std::ofstream tail(fs::path(folder_) / "filler-tail", std::ios::binary);
+  while (tail.put('x') && tail.flush()) {
+  }
+}
+
+void Mount::Free() {
+  std::error_code ec;
+  fs::remove(fs::path(folder_) / "filler", ec);
+  fs::remove(fs::path(folder_) / "filler-tail", ec);
+}
+
+void Mount::MakeWritable() {
+  mount(nullptr, folder_.c_str(), nullptr, MS_BIND | MS_REMOUNT, nullptr);
+}
+
+uid_t NobodyUid() {
+  const passwd* pw = getpwnam("nobody");
+  return pw ? pw->pw_uid : 65534;
+}
+
+gid_t NobodyGid() {
+  const passwd* pw = getpwnam("nobody");
+  return pw ? pw->pw_gid : 65534;
+}
+
+int RunAsNobody(const std::function<int()>& fn) {
+  const uid_t uid = NobodyUid();
+  const gid_t gid = NobodyGid();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(125);
+    _exit(fn());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace save_fixtures

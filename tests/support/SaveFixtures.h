@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,36 @@ class LockHolder {
   int release_ = -1;
   bool holding_ = false;
 };
+
+// A mount of the test's own over a folder, seen by this process alone (it moves into a mount
+// namespace of its own the first time): a small tmpfs that fills up as a real disk does, or the
+// folder bound onto itself read-only. Made only where the process may mount (root, namespaces).
+class Mount {
+ public:
+  // A tmpfs of `bytes` over `folder`, with what the folder held copied in.
+  static std::unique_ptr<Mount> SmallDisk(const std::string& folder, size_t bytes,
+                                          std::string& why);
+  // `folder` bound onto itself and made read-only: every write there fails with EROFS.
+  static std::unique_ptr<Mount> ReadOnly(const std::string& folder, std::string& why);
+  ~Mount();
+  Mount(const Mount&) = delete;
+  Mount& operator=(const Mount&) = delete;
+  // Fills the small disk to its last byte; Free gives the room back.
+  void Fill();
+  void Free();
+  // Makes a read-only bind writable again.
+  void MakeWritable();
+
+ private:
+  explicit Mount(std::string folder) : folder_(std::move(folder)) {}
+  std::string folder_;
+};
+
+// Runs `fn` in a child process as the unprivileged user `nobody` and returns its exit status
+// (-1 when it could not be started); for root, whom file modes do not stop.
+int RunAsNobody(const std::function<int()>& fn);
+uid_t NobodyUid();
+gid_t NobodyGid();
 
 // Makes a file or folder that no one can write: its mode for a normal user, its immutable
 // attribute for root, who ignores modes. False (with the reason) when neither is possible here.

@@ -6,7 +6,7 @@
 //   node tests/web/browser-test.mjs SITE_DIR [SHOTS_DIR]
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { countColours, decodePng, kPhone, launch, serve } from './support.mjs';
+import { countColours, decodePng, kPhone, launch, runToEnd, serve, waitForFile } from './support.mjs';
 
 const [site, shots = join(site || '.', '..', 'test-shots')] = process.argv.slice(2);
 if (!site) {
@@ -45,42 +45,12 @@ const kMarket = [
   'quit',
 ].join('\n');
 
-const kRunSeconds = 240;
 let failures = 0;
 
 function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}${ok || !detail ? '' : `\n      ${detail}`}`);
   if (!ok) ++failures;
   return ok;
-}
-
-// Waits for the run the URL asked for to end; returns { status, state, output }.
-async function runToEnd(page) {
-  try {
-    await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
-      timeout: kRunSeconds * 1000,
-      polling: 250,
-    });
-  } catch (e) {
-    const said = await page.evaluate(() => window.podDrop && window.podDrop.output.slice(-40).join('\n'));
-    throw new Error(`the run did not end within ${kRunSeconds} s; the game said:\n${said}`);
-  }
-  return page.evaluate(() => ({
-    status: window.podDrop.status,
-    state: window.podDrop.state(),
-    output: window.podDrop.output.slice(-40).join('\n'),
-  }));
-}
-
-// Waits for a file the script's dump action writes (the moment the test looks at the screen).
-async function waitForFile(page, path) {
-  try {
-    await page.waitForFunction((p) => window.podDrop.readFile && window.podDrop.readFile(p) !== null,
-                               { timeout: kRunSeconds * 1000, polling: 100 }, path);
-  } catch (e) {
-    const said = await page.evaluate(() => window.podDrop.output.slice(-40).join('\n'));
-    throw new Error(`the script never wrote ${path}; the game said:\n${said}`);
-  }
 }
 
 async function shot(page, name) {

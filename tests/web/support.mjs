@@ -128,3 +128,34 @@ export function countColours(png) {
   }
   return seen.size;
 }
+
+const kRunSeconds = 240;
+
+// Waits for the run the URL asked for to end; returns { status, state, output }.
+export async function runToEnd(page) {
+  try {
+    await page.waitForFunction(() => window.podDrop && window.podDrop.ended, {
+      timeout: kRunSeconds * 1000,
+      polling: 250,
+    });
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop && window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the run did not end within ${kRunSeconds} s; the game said:\n${said}`);
+  }
+  return page.evaluate(() => ({
+    status: window.podDrop.status,
+    state: window.podDrop.state(),
+    output: window.podDrop.output.slice(-40).join('\n'),
+  }));
+}
+
+// Waits for a file the script's dump action writes (the moment the test looks at the screen).
+export async function waitForFile(page, path) {
+  try {
+    await page.waitForFunction((p) => window.podDrop.readFile && window.podDrop.readFile(p) !== null,
+                               { timeout: kRunSeconds * 1000, polling: 100 }, path);
+  } catch (e) {
+    const said = await page.evaluate(() => window.podDrop.output.slice(-40).join('\n'));
+    throw new Error(`the script never wrote ${path}; the game said:\n${said}`);
+  }
+}

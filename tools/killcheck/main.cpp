@@ -236,15 +236,9 @@ int main(int argc, char** argv) {
   int wins = 0;
   int payments = 0;
   int betweenCommitAndLine = 0;
-  // Since the save was last started afresh: the balance the ledger has reached (unknown until
-  // a first line or a balance on file tells it) and the win rewards paid.
-  bool ledgerKnown = false;
+  // Since the save was last started afresh: the balance the ledger has reached and the win
+  // rewards paid.
   double ledgerBalance = 0;
-  auto learn = [&](std::optional<double> balance) {
-    if (ledgerKnown || !balance) return;
-    ledgerKnown = true;
-    ledgerBalance = *balance;
-  };
   int winRewardsPaid = 0;
   auto problem = [&](int round, const std::string& what, int& counter) {
     ++counter;
@@ -258,11 +252,12 @@ int main(int argc, char** argv) {
     if (fresh) {
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix);
       ++firstStarts;
-      ledgerKnown = false;
+      // A fresh save holds no coins, so the ledger starts at 0: waiting for a first line or a
+      // balance on file to tell it would miss a first payment whose line the kill cut off.
+      ledgerBalance = 0;
       winRewardsPaid = 0;
     }
     const Save before = ReadSave(file);
-    learn(StoredBalance(before));
     const int killMs = static_cast<int>(rng() % static_cast<unsigned>(fresh ? 250 : maxMs));
     std::vector<std::string> args = {
         game,         "--headless", "--autoplay", "1000000",
@@ -307,7 +302,6 @@ int main(int argc, char** argv) {
 
     // The ledger: each line follows from the one before it, and the file holds what they sum to.
     for (const Payment& p : run.payments) {
-      learn(p.balance - static_cast<double>(p.delta));
       const double from = ledgerBalance;
       const double expected = from + static_cast<double>(p.delta);
       if (p.balance != expected) {
@@ -320,9 +314,11 @@ int main(int argc, char** argv) {
       winRewardsPaid += p.reason == "win" || p.reason == "triple" ? 1 : 0;
       ++payments;
     }
-    const std::optional<double> onFile = StoredBalance(after);
+    // A whole save without a balance has been paid nothing yet.
+    const std::optional<double> onFile =
+        after.whole ? std::optional<double>(StoredBalance(after).value_or(0)) : std::nullopt;
     double ahead = 0;  // the payment on file whose line the kill cut off
-    if (onFile && ledgerKnown && *onFile != ledgerBalance) {
+    if (onFile && *onFile != ledgerBalance) {
       if (isOnePayment(*onFile - ledgerBalance)) {
         // Killed between a commit and its line: the next start's balance goes on from the file.
         ahead = *onFile - ledgerBalance;
@@ -335,7 +331,6 @@ int main(int argc, char** argv) {
                 unpaid);
       }
     }
-    learn(onFile);
     // Every win on file has its reward paid or waiting for the next start.
     const int pendingWin = after.Has("PendingWinLevel") ? 1 : 0;
     // Only the win pays 30 or 90 coins; a chest pays 20, 50 or 100.
