@@ -40,6 +40,8 @@ void SoundManager::OnEnable() {
 }
 
 void SoundManager::OnDisable() {
+  // Its sources fall silent with it; enabled again, it starts the music again.
+  musicOn_ = false;
   if (!listening_) return;
   engine::Button::OnAnyClick.Remove(this, &SoundManager::OnButtonClick);
   listening_ = false;

@@ -130,6 +130,15 @@ TEST_F(MusicTest, TheMusicLoopsQuietlyWhileTheSoundIsOnAndStopsWhenItIsOff) {
   EXPECT_EQ(speaker->Started("Music"), 2);
 }
 
+TEST_F(MusicTest, TheManagerSwitchedOffAndOnAgainPlaysTheMusicAgain) {
+  sound->gameObject().SetActive(false);
+  Step();
+  EXPECT_EQ(speaker->Sounding("Music"), nullptr);
+  sound->gameObject().SetActive(true);
+  Step();
+  EXPECT_NE(speaker->Sounding("Music"), nullptr);
+}
+
 TEST_F(MusicTest, AStoredOffIsSilentFromTheFirstFrame) {
   Start(0);
   RunFor(1);
