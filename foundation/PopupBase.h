@@ -51,6 +51,11 @@ class PopupBase : public ZintBehaviour {
   void Start() override;
 
   engine::Routine DelayedClose(float delay);
+
+ private:
+  // Show began the background's fade: a fade over within the frame it began in (a long frame)
+  // must not be undone by the first start that follows.
+  bool fadeBegun_ = false;
 };
 
 }  // namespace ZintGames::Popup

@@ -139,6 +139,22 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"RunDeclinesUnasked", Mode::Decline, -1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A browser's first frames are long: the question opened in one still dims the game behind it.
+TEST_F(ConsentTest, TheDimmerComesInWhenTheQuestionOpensInALongFrame) {
+  Start(engine::AdMode::Watch, false,
+        [&](engine::AdNetwork&) { AnalyticsConsent::SetMode(Mode::Ask); });
+  engine->Instantiate(*engine->assets().GetTemplate("managers/UserDataManager"));
+  engine::GameObject& canvas = Make("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine->Instantiate(*engine->assets().GetTemplate("ui/PopupLayer"), &canvas.transform());
+  // The question comes up in a frame longer than its fade, and the next frame is long too.
+  Ads()->Invoke("AskConsent", 0);
+  engine->Frame(0.5f);
+  engine->Frame(0.5f);
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_FLOAT_EQ(Popup()->background->color().w, 0.6f);
+}
+
 TEST_F(ConsentTest, WithdrawnConsentStopsBothServicesAndGivenAgainRestartsThem) {
   StartWith(Mode::Ask, 1);
   RaiseEvents();
