@@ -72,11 +72,12 @@ void UserDataManager::Init() {
   isHapticOn = haptic == 1;
   ZintGames::Haptic::HapticManager::isDisabled = haptic != 1;
 
-  // Start-up only ever switches the sound manager on; a stored "off" reaches it through the
-  // sound toggle, and until then it keeps its editor value.
+  // Not answered yet (-1) until the player says yes or no; any stored value but 1 means no.
   const int analytics = engine::PlayerPrefs::GetInt(AnalyticsKey, -1);
   analyticsChoice = analytics == -1 || analytics == 1 ? analytics : 0;
 
+  // Start-up only ever switches the sound manager on; a stored "off" reaches it through the
+  // sound toggle, and until then it keeps its editor value.
   const int sound = engine::PlayerPrefs::GetInt(SoundKey, 1);
   isSoundOn = sound == 1;
   if (sound == 1 && SoundSwitchOn()) SoundSwitchOn()();

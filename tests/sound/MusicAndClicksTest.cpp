@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/UserDataManager.h"
+#include "levelplay/TapToStartPanel.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -222,6 +223,22 @@ TEST_F(ClickTest, EveryPressedButtonClicksOnceUnlessItHasASoundOfItsOwn) {
   EXPECT_EQ(pressed["Plain"], 2);
   EXPECT_EQ(pressed["Spawner"], 1);
   EXPECT_EQ(pressed["Off"], 0);
+  EXPECT_EQ(speaker->Started("Click"), 2);
+}
+
+// The start screen's press is taken by the whole panel, not by a UI button: it clicks all the
+// same, once, and the panel goes.
+TEST_F(ClickTest, TheTapThatStartsALevelClicksToo) {
+  MakeButton("Plain", 0);
+  engine::GameObject& panel = Make("TapToStartPanel", &canvas->transform());
+  panel.AddComponent<engine::RectTransform>().SetSizeDelta(engine::Vector2(1080, 1920));
+  panel.AddComponent<engine::Image>();
+  panel.AddComponent<TapToStartPanel>();
+  Step();
+  Tap("Canvas/TapToStartPanel");
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(speaker->Started("Click"), 1);
+  Tap("Canvas/Plain");
   EXPECT_EQ(speaker->Started("Click"), 2);
 }
 
