@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,8 @@ class Engine {
   int sleepTimeout = -2;  // the system default until the game sets one
   int screenWidth;
   int screenHeight;
+  // What of the screen a notch or a home bar covers, once the host or the command line said.
+  std::optional<ScreenInsets> safeArea;
 
   // Game time stands still while it is held, as a phone suspends a game behind a full-screen
   // video: deltaTime reads 0, so physics, timers, routines' game-time waits and tweens do not
