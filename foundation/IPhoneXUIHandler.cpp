@@ -26,11 +26,12 @@ void IPhoneXUIHandler::Update() {
 void IPhoneXUIHandler::Apply() {
   engine::RectTransform* rect = rectTransform();
   if (!rect) return;
-  const engine::ScreenInsets insets = InsetsNow(SizeDifference);
   if (keepClear) {
+    const engine::ScreenInsets insets = engine::Screen::safeArea().value_or(engine::ScreenInsets{});
     rect->SetInsets(insets.top, insets.bottom);
     return;
   }
+  const engine::ScreenInsets insets = InsetsNow(SizeDifference);
   if (insets.top == grown) return;
   rect->SetSizeDelta(rect->sizeDelta() + engine::Vector2(0, insets.top - grown));
   grown = insets.top;

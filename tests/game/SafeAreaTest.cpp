@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "tests/game/ScreenWorld.h"
 
@@ -117,9 +118,14 @@ TEST_F(SafeAreaTest, EveryPopupStaysClearOfTheNotchAndTheHomeBar) {
         engine::DestroyImmediate(o);
         continue;
       }
-      PopupManager::Instance()->Show(*popup, 0, true);
-      Step();
+      PopupManager::Instance()->Show(*popup, 0, false);
+      RunFor(0.5f);  // scaled in
       ExpectClear(o, insets, what);
+      // The coin counter, which draws above the popups, makes way for the panel without
+      // rising into the notch.
+      engine::GameObject& counter = *engine->FindByPath("Canvas/CurrencyPanel");
+      if (counter.GetComponent<engine::CanvasGroup>()->alpha() > 0)
+        ExpectClear(counter, insets, what + " with the coin counter");
       // Its dimming still covers the whole screen.
       EXPECT_EQ(o.GetComponent<engine::RectTransform>()->insetTop(), 0) << what;
       popup->Close(0);
