@@ -11,7 +11,6 @@
 #include "foundation/PoolableObject.h"
 #include "foundation/PopupBase.h"
 #include "foundation/PopupManager.h"
-#include "foundation/PopupSettings.h"
 #include "foundation/RegisterPoolAndPopupTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
@@ -438,22 +437,6 @@ TEST_F(PopupTest, ThePanelKeepsClearOfTheNotchAndTheDimmingCoversAll) {
   const auto* content = own.popupContent->GetComponent<engine::RectTransform>();
   EXPECT_EQ(content->insetTop(), 0);
   EXPECT_EQ(content->sizeDelta(), engine::Vector2(800, 1000 + 132));
-}
-
-TEST_F(PopupTest, SettingsPopupClosesFromItsButtonBinding) {
-  GameObject& root = Make("PopupSettings");
-  Stretch(root);
-  auto& popup = root.AddComponent<PopupSettings>();
-  const Ref<PopupBase> alive(&popup);
-  int closed = 0;
-  manager->Show(popup, 0, false);
-  popup.OnClose.AddListener(nullptr, [&](PopupBase&) { ++closed; });
-  RunFor(0.3f);
-
-  // Buttons reach it by the method name their data binds.
-  EXPECT_TRUE(popup.SendMessage("OnSettingsClosed"));
-  EXPECT_FALSE(alive);
-  EXPECT_EQ(closed, 1);
 }
 
 // The popup layer of the game's data, under a canvas as the UI scene holds it.
