@@ -33,6 +33,8 @@ struct CommandLine {
   bool safeAreaGiven = false;
   int safeAreaTop = 0;
   int safeAreaBottom = 0;
+  // The renderer's quality: "auto" (adapting to the frame times), "high" or "low".
+  std::string quality = "auto";
 };
 
 struct ParseResult {
