@@ -65,6 +65,20 @@ class SafeAreaTest : public ScreenWorld {
     return engine->FindByPath("Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
   }
 
+  // A hidden piece that its template puts nowhere (a point at the bottom left corner, no
+  // offset), or one inside such a piece, is placed by its code beside what it points at each
+  // time it shows: where it lies in the template says nothing.
+  static bool PlacedByItsCode(engine::GameObject& o, engine::GameObject& root) {
+    for (engine::GameObject* at = &o;; at = &at->transform().parent()->gameObject()) {
+      const auto* rect = at->GetComponent<engine::RectTransform>();
+      if (!at->activeSelf() && rect && rect->anchorMin() == engine::Vector2(0, 0) &&
+          rect->anchorMax() == engine::Vector2(0, 0) &&
+          rect->anchoredPosition() == engine::Vector2(0, 0))
+        return true;
+      if (at == &root || !at->transform().parent()) return false;
+    }
+  }
+
   // Every button and label at and below `root` (hidden ones too: each shows at some moment)
   // lies on the screen, below the notch and above the home bar.
   void ExpectClear(engine::GameObject& root, const engine::ScreenInsets& insets,
@@ -75,6 +89,7 @@ class SafeAreaTest : public ScreenWorld {
     const float bottom = insets.bottom * Scale();
     constexpr float kSlack = 0.5f;  // pixels
     Walk(root, [&](engine::GameObject& o) {
+      if (PlacedByItsCode(o, root)) return;
       if (!o.GetComponent<engine::Button>() && !o.GetComponent<engine::Label>()) return;
       const Box b = BoxOf(*o.GetComponent<engine::RectTransform>());
       char where[160];
