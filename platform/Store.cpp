@@ -235,7 +235,11 @@ void Store::Changed() {
     clearPending_ = false;
     return;
   }
-  if (transactionDepth_ == 0) SaveNow(kWriteWaitMilliseconds);
+  if (transactionDepth_ > 0) {
+    changedInTransaction_ = true;
+    return;
+  }
+  SaveNow(kWriteWaitMilliseconds);
 }
 
 Store::Transaction::Transaction(Store& store) : store_(store) {
@@ -244,7 +248,12 @@ Store::Transaction::Transaction(Store& store) : store_(store) {
 
 Store::Transaction::~Transaction() {
   if (--store_.transactionDepth_ != 0) return;
-  store_.Changed();
+  // Only a transaction that wrote goes to the file: the engine holds one around every frame,
+  // and a file that cannot be written is retried on the store's timer, not in every frame.
+  if (store_.changedInTransaction_) {
+    store_.changedInTransaction_ = false;
+    store_.Changed();
+  }
   // Taken first: what runs may make writes and commits of its own.
   std::vector<std::function<void()>> done;
   done.swap(store_.afterCommit_);
@@ -290,6 +299,7 @@ bool Store::SaveNow(int wait) {
   for (const auto& [key, value] : pending_) changes.push_back({key, value});
   const SaveFile::Result result = file_->Write(clearPending_, changes, wait);
   if (result.fault == SaveFault::None) {
+    ++commits_;
     pending_.clear();
     clearPending_ = false;
     Recovered();
