@@ -35,6 +35,17 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The commits the store has made, where it counts them (-1 where not: an older build compared
+// side by side, `scripts/bench --against`).
+template <class S>
+int CommitsOf(const S& store) {
+  if constexpr (requires { store.commits(); }) {
+    return store.commits();
+  } else {
+    return -1;
+  }
+}
+
 struct Session {
   std::vector<double> speeds;     // game seconds per wall second, one per level
   std::vector<double> cpuSpeeds;  // game seconds per CPU second, one per level
@@ -42,7 +53,7 @@ struct Session {
   double wallSeconds = 0;
   double cpuSeconds = 0;
   int played = 0;
-  int commits = 0;  // of the levels played, not of the start
+  int commits = 0;  // of the levels played, not of the start; -1: not counted
 };
 
 Session Play(int levels, uint64_t seed) {
@@ -53,7 +64,7 @@ Session Play(int levels, uint64_t seed) {
   double levelWall = 0;
   double levelCpu = 0;
   double levelGame = e->frameTime();
-  const int commitsBefore = e->store().commits();
+  const int commitsBefore = CommitsOf(e->store());
   const double sessionStart = bench::NowSeconds();
   const double sessionCpu = CpuSeconds();
   while (!e->quitRequested() && bot.played() < levels) {
@@ -82,7 +93,7 @@ Session Play(int levels, uint64_t seed) {
   s.cpuSeconds = CpuSeconds() - sessionCpu;
   s.gameSeconds = e->frameTime();
   s.played = bot.played();
-  s.commits = e->store().commits() - commitsBefore;
+  s.commits = commitsBefore < 0 ? -1 : CommitsOf(e->store()) - commitsBefore;
   return s;
 }
 
@@ -112,9 +123,11 @@ int main(int argc, char** argv) {
     const Session s = Play(levels, seed);
     std::printf(
         "seed %llu: %d levels, %.0f game s in %.2f wall s (%.2f CPU s), median level %.0fx "
-        "(%.0fx of CPU time), %d commits\n",
+        "(%.0fx of CPU time)",
         static_cast<unsigned long long>(seed), s.played, s.gameSeconds, s.wallSeconds, s.cpuSeconds,
-        bench::Median(s.speeds), bench::Median(s.cpuSpeeds), s.commits);
+        bench::Median(s.speeds), bench::Median(s.cpuSpeeds));
+    if (s.commits >= 0) std::printf(", %d commits", s.commits);
+    std::printf("\n");
     std::fflush(stdout);
     speeds.insert(speeds.end(), s.speeds.begin(), s.speeds.end());
     cpuSpeeds.insert(cpuSpeeds.end(), s.cpuSpeeds.begin(), s.cpuSpeeds.end());
@@ -122,16 +135,21 @@ int main(int argc, char** argv) {
     wall += s.wallSeconds;
     cpu += s.cpuSeconds;
     played += s.played;
-    commits += s.commits;
+    commits = commits < 0 || s.commits < 0 ? -1 : commits + s.commits;
   }
   std::printf(
       "headless play, game seconds per wall second: median level %.0fx over %zu levels "
-      "(whole run %.0fx); per CPU second %.0fx (whole run %.0fx); %.2f commits a level\n",
+      "(whole run %.0fx); per CPU second %.0fx (whole run %.0fx)",
       bench::Median(speeds), speeds.size(), wall > 0 ? game / wall : 0, bench::Median(cpuSpeeds),
-      cpu > 0 ? game / cpu : 0, played > 0 ? static_cast<double>(commits) / played : 0);
+      cpu > 0 ? game / cpu : 0);
+  if (commits >= 0 && played > 0) {
+    std::printf("; %.2f commits a level", static_cast<double>(commits) / played);
+  }
+  std::printf("\n");
   std::printf("figure play.median_speed %.0f\n", bench::Median(speeds));
   std::printf("figure play.median_cpu_speed %.0f\n", bench::Median(cpuSpeeds));
-  std::printf("figure play.commits_per_level %.2f\n",
-              played > 0 ? static_cast<double>(commits) / played : 0);
+  if (commits >= 0 && played > 0) {
+    std::printf("figure play.commits_per_level %.2f\n", static_cast<double>(commits) / played);
+  }
   return 0;
 }
