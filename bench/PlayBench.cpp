@@ -62,7 +62,8 @@ Session Play(int levels, uint64_t seed) {
   Autoplay& bot = session.bot;
   Session s;
   double levelWall = 0;
-  double levelCpu = 0;
+  // Read once a level: the process's CPU clock is a system call, not a cheap read.
+  double levelCpuStart = CpuSeconds();
   double levelGame = e->frameTime();
   const int commitsBefore = CommitsOf(e->store());
   const double sessionStart = bench::NowSeconds();
@@ -74,18 +75,18 @@ Session Play(int levels, uint64_t seed) {
       break;
     }
     const double start = bench::NowSeconds();
-    const double cpu = CpuSeconds();
     const int before = bot.played();
     bot.BeforeFrame(*e);
     // The bot asks the game to quit as its last level ends: that level still counts.
     if (!e->quitRequested()) e->Frame(kFrame);
     levelWall += bench::NowSeconds() - start;
-    levelCpu += CpuSeconds() - cpu;
     if (bot.played() != before) {
       const double game = e->frameTime() - levelGame;
+      const double cpu = CpuSeconds();
       if (levelWall > 0) s.speeds.push_back(game / levelWall);
-      if (levelCpu > 0) s.cpuSpeeds.push_back(game / levelCpu);
-      levelWall = levelCpu = 0;
+      if (cpu > levelCpuStart) s.cpuSpeeds.push_back(game / (cpu - levelCpuStart));
+      levelWall = 0;
+      levelCpuStart = cpu;
       levelGame = e->frameTime();
     }
   }
