@@ -84,6 +84,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("WIDTHxHEIGHT");
   app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
       ->type_name("N");
+  app.add_option("--quality", cl.quality,
+                 "Drawing quality: auto (adapts to the frame times, the default), high or low")
+      ->check(CLI::IsMember({"auto", "high", "low"}));
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;

@@ -28,6 +28,8 @@ struct CommandLine {
   int windowHeight = 960;
   // The level to open, counted from 1 as the game shows it; 0: the saved one.
   int level = 0;
+  // The renderer's quality: "auto" (adapting to the frame times), "high" or "low".
+  std::string quality = "auto";
 };
 
 struct ParseResult {

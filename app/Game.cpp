@@ -22,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/ServiceEventLog.h"
@@ -90,12 +91,25 @@ bool OpenWindow(engine::Engine& e, const CommandLine& cl, Window& w) {
                  error.c_str());
     return false;
   }
+#ifndef __EMSCRIPTEN__  // a page's icon is the page's own
   SetWindowIcon(e, *w.display);
+#endif
   return true;
 }
 
+// A ball that falls, bounces or is flung: a change of the drawing quality would show on it.
+constexpr float kInFlightSpeed = 0.75f;
+bool AnythingInFlight(const engine::Engine& e) {
+  for (const engine::Rigidbody* body : e.FindObjectsOfType<engine::Rigidbody>()) {
+    if (body->isKinematic() || body->IsSleeping()) continue;
+    const engine::Vector3 v = body->velocity();
+    if (glm::dot(v, v) > kInFlightSpeed * kInFlightSpeed) return true;
+  }
+  return false;
+}
+
 // Draws an engine in the window: each engine has a renderer of its own.
-bool DrawIn(engine::Engine& e, Window& w) {
+bool DrawIn(engine::Engine& e, const CommandLine& cl, Window& w) {
   std::string error;
   w.display->SyncScreenSize(e);
   w.renderer = &engine::InstallRenderer(e, *w.display);
@@ -105,6 +119,9 @@ bool DrawIn(engine::Engine& e, Window& w) {
   }
   w.renderer->SetOverlayBuilder(
       [&e](engine::DrawList2D& list) { engine::BuildCanvasDrawList(e, list); });
+  w.renderer->SetQualityMode(
+      engine::ParseQualityMode(cl.quality).value_or(engine::QualityMode::Auto));
+  w.renderer->SetQualityHold([&e] { return AnythingInFlight(e); });
   return true;
 }
 
@@ -112,6 +129,9 @@ bool DrawIn(engine::Engine& e, Window& w) {
 struct ScriptFailure {
   std::string message;
 };
+
+// The frames a browser shows before it checks the data (GameRun::Begin).
+constexpr int64_t kFramesBeforeDataCheck = 1;
 
 // The bot gives up on a run that goes on this long per level (it restarts stuck tries itself).
 constexpr double kBotSecondsPerLevel = 300;
@@ -165,12 +185,15 @@ struct GameRun {
     if (botLevels > 0) bot = std::make_unique<Autoplay>(botLevels, botChoices());
     try {
       PrepareGame(e, cl.ads.empty() ? std::nullopt : engine::ParseAdMode(cl.ads));
-      e.CheckData();
+      // In a browser the check waits until the first frame is shown (a tenth of a second
+      // there); a fault it finds still ends the run before play.
+      checkDataLater = engine::FramesPacedByHost();
+      if (!checkDataLater) e.CheckData();
       if (!cl.headless && !window.display && !OpenWindow(e, cl, window)) {
         status = 1;
         return false;
       }
-      if (window.display && !DrawIn(e, window)) {
+      if (window.display && !DrawIn(e, cl, window)) {
         status = 1;
         return false;
       }
@@ -213,12 +236,17 @@ struct GameRun {
 
  private:
   bool failedOnData = false;
+  bool checkDataLater = false;
 
   bool Frame() {
     engine::Engine& e = *engine;
     if (e.quitRequested()) return false;
     if (cl.frames >= 0 && frame >= cl.frames) return false;
     ++frame;
+    if (checkDataLater && e.frameCount() >= kFramesBeforeDataCheck) {
+      checkDataLater = false;
+      e.CheckData();
+    }
     if (script && script->BeforeFrame(e) == ScriptRunner::Status::Failed)
       throw ScriptFailure{script->error()};
     if (bot) {

@@ -1,9 +1,7 @@
 #include "challenges/RegisterChallengesTypes.h"
 
-#include "challenges/ChallengeButton.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/ChallengeManager.h"
-#include "challenges/ChallengePauseButton.h"
 #include "challenges/PopupChallenge.h"
 #include "challenges/PopupFailedChallenge.h"
 #include "challenges/PopupPauseChallenge.h"
@@ -19,6 +17,4 @@ void RegisterChallengesTypes() {
   engine::RegisterType<PopupWinChallenge>("PopupWinChallenge");
   engine::RegisterType<PopupFailedChallenge>("PopupFailedChallenge");
   engine::RegisterType<PopupPauseChallenge>("PopupPauseChallenge");
-  engine::RegisterType<ChallengeButton>("ChallengeButton");
-  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

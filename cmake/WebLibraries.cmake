@@ -42,10 +42,18 @@ set(POD_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
     )
 # (the label fonts: the game opens them by these paths, in the browser as on the desktop)
+# scripts/web cuts each down to the characters the game's texts use (scripts/web-fonts.py) into
+# POD_WEB_FONT_DIR before the link; without that folder the whole fonts go in.
+set(POD_WEB_FONT_DIR "" CACHE PATH "The label fonts cut down for the browser build")
 function(pod_web_program target)
   set(packed "--preload-file=${POD_WEB_DATA}@/data")
   foreach(font ${POD_WEB_FONTS})
-    list(APPEND packed "--preload-file=${font}@${font}")
+    get_filename_component(name "${font}" NAME)
+    if(POD_WEB_FONT_DIR)
+      list(APPEND packed "--preload-file=${POD_WEB_FONT_DIR}/${name}@${font}")
+    else()
+      list(APPEND packed "--preload-file=${font}@${font}")
+    endif()
   endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE

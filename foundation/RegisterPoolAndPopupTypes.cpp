@@ -5,7 +5,6 @@
 #include "foundation/PopupBase.h"
 #include "foundation/PopupDodger.h"
 #include "foundation/PopupManager.h"
-#include "foundation/PopupSettings.h"
 #include "platform/Register.h"
 
 void RegisterPoolAndPopupTypes() {
@@ -13,6 +12,5 @@ void RegisterPoolAndPopupTypes() {
   engine::RegisterType<EffectPooler>("EffectPooler");
   engine::RegisterType<ZintGames::Popup::PopupBase>("ZintGames::Popup::PopupBase");
   engine::RegisterType<ZintGames::Popup::PopupManager>("ZintGames::Popup::PopupManager");
-  engine::RegisterType<PopupSettings>("PopupSettings");
   engine::RegisterType<PopupDodger>("PopupDodger");
 }

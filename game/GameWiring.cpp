@@ -75,6 +75,12 @@ LevelManager::ChallengeHooks ChallengeHooks() {
   hooks.resumePendingClaim = [](LevelManager& level) {
     return PopupWinChallenge::ResumePending(level);
   };
+  hooks.openChallengeList = [] {
+    if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenChallengePopup();
+  };
+  hooks.openPausePopup = [] {
+    if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenPausePopup();
+  };
   return hooks;
 }
 

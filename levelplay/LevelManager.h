@@ -95,6 +95,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     // before the game ended (or pays that reward at once when the popup cannot be shown);
     // false when no popup was opened.
     std::function<bool(LevelManager&)> resumePendingClaim;
+    // Opens the challenge list (the HUD's challenges button).
+    std::function<void()> openChallengeList;
+    // Opens the pause popup of the challenge being played (the HUD's pause button).
+    std::function<void()> openPausePopup;
   };
   static ChallengeHooks& Challenges();
 

@@ -10,6 +10,8 @@
 #include "levelplay/BoomButton.h"
 #include "levelplay/BoomCam.h"
 #include "levelplay/CameraShake.h"
+#include "levelplay/ChallengeButton.h"
+#include "levelplay/ChallengePauseButton.h"
 #include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
@@ -51,4 +53,6 @@ void RegisterPlayTypes() {
   engine::RegisterType<AdButton>("AdButton");
   engine::RegisterType<BoomButton>("BoomButton");
   engine::RegisterType<ShakeButton>("ShakeButton");
+  engine::RegisterType<ChallengeButton>("ChallengeButton");
+  engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

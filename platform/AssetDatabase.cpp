@@ -1,8 +1,8 @@
 #include "platform/AssetDatabase.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "platform/Engine.h"
 
@@ -12,6 +12,17 @@ namespace {
 // Far beyond any file the game ships (ten deep at most), far below what a walk of the tree can
 // take on a thread's stack, with sanitizers too.
 constexpr int kMaxJsonDepth = 256;
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
+                                                          &std::fclose);
+  if (!f) return false;
+  out.clear();
+  char chunk[16384];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) out.append(chunk, got);
+  return !std::ferror(f.get());
+}
 }  // namespace
 
 AssetDatabase& CurrentAssets() {
@@ -26,15 +37,15 @@ bool AssetDatabase::Exists(const std::string& relative) const {
 std::shared_ptr<const Json> AssetDatabase::LoadJson(const std::string& relative) {
   if (auto it = json_.find(relative); it != json_.end()) return it->second;
   const std::string path = PathOf(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
+  // Read whole in one go: a stream per file, with its locale, costs more than the parse of a
+  // small file where the code runs slower (the browser).
+  std::string text;
+  if (!ReadWholeFile(path, text)) throw DataError(path + ": cannot open the file");
   Json parsed;
   try {
     // The parser itself keeps its own stack, but everything that walks the tree afterwards
     // (copies, comparisons, the builders) recurses: a file nested without end must stop here.
-    parsed = Json::parse(text.str(), [&](int depth, Json::parse_event_t, Json&) {
+    parsed = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
       if (depth > kMaxJsonDepth)
         throw DataError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                         " levels of arrays and objects");

@@ -1,138 +1,88 @@
 #!/usr/bin/env python3
-"""Checks that the code keeps its layers (docs/architecture.md).
+"""Checks that the code and the data keep the layers of cmake/layers.txt (docs/architecture.md).
 
-1. Every #include "x/y.h" goes to the folder's own layer or a lower one, and the folders of one
-   layer include each other without a cycle.
-2. Each library links, directly, exactly the project libraries whose headers it includes: no
-   missing link that a transitive one happens to cover, and none that it does not use.
+1. Every include is resolved as the compiler resolves it (the quoted form beside the including
+   file first, then the include directories of its compile command, in their order; a symbolic
+   link counts as the file it points to), and goes to the including folder's own layer or a lower
+   one; folders of one layer include each other without a cycle. An include through a macro
+   cannot be followed and is refused.
+2. Every source folder has a layer: a top-level folder holding sources that the table does not
+   name fails, as does an include of a file in a folder of no layer.
+3. Each library links, directly, exactly the project libraries whose headers it includes, and
+   builds only sources of its own folder; no library compiles sources of a layer above it.
+4. Data: every component type a template holds is at or below the template's own layer (that of
+   the types on its root object: the code it is made for, which finds and loads it), and a
+   template that a component or a source opens by name is at or below the opener's layer, unless
+   the table's `opens` lines say why not.
+5. The layer diagram in docs/architecture.md is the one the table draws.
 
-Usage: layering.py SOURCE_DIR [LINKS_FILE]
-LINKS_FILE has one line per library, "target: dep;dep;...", as CMake writes it at configure time.
+Usage: layering.py SOURCE_DIR [LINKS_FILE] [--compile-commands FILE] [--write-docs]
+LINKS_FILE has one line per library, "target: dep;dep;...", as CMake writes it at configure
+time, and a line "skipped: folder;..." for the folders left out of the build. Without
+--compile-commands (CMake's compile_commands.json) every file is read with the source folder as
+its one include directory. --write-docs redraws the diagram in docs/architecture.md and checks
+nothing else.
 """
+import argparse
 import os
-import re
 import sys
 
-# Lowest first. A folder may include its own layer and the layers below it. A new folder is
-# added to the layer it belongs to; a folder not listed here fails the check.
-LAYERS = [
-    ("platform core", ["platform"]),
-    ("platform backends", ["platform/tween", "platform/physics", "platform/render",
-                           "platform/ui", "platform/audio", "platform/input",
-                           "platform/services"]),
-    ("foundation", ["foundation"]),
-    ("market, sound, ads", ["market", "sound", "ads"]),
-    ("level play", ["levelplay"]),
-    # The win, chest and skin popups hand the next level back to the level controller.
-    ("rewards, challenges", ["rewards", "challenges"]),
-    ("the top", ["game", "app"]),
-    ("programs and tests", ["tools", "bench", "tests"]),
-]
+# The check's parts sit beside it; they leave no compiled copies in the source folder.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-# Folders whose sources build one library; its target name.
-def target_of(folder):
-    return "app_core" if folder == "app" else folder.replace("/", "_")
-
-LIBRARY_FOLDERS = [f for _, fs in LAYERS[:-1] for f in fs]
-
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
-
-
-def layer_of(folder):
-    """The listed folder that `folder` belongs to (its longest listed prefix) and its layer."""
-    best = None
-    for rank, (_, folders) in enumerate(LAYERS):
-        for f in folders:
-            if folder == f or folder.startswith(f + "/"):
-                if best is None or len(f) > len(best[0]):
-                    best = (f, rank)
-    return best
-
-
-def sources(root):
-    for top in sorted({f.split("/")[0] for _, fs in LAYERS for f in fs}):
-        base = os.path.join(root, top)
-        for dirpath, dirnames, filenames in os.walk(base):
-            dirnames[:] = sorted(d for d in dirnames if not d.startswith("."))
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_ENDINGS):
-                    yield os.path.relpath(os.path.join(dirpath, name), root)
+from layercheck.code import (check_includes, check_links, check_targets,  # noqa: E402
+                             place_sources, read_links)
+from layercheck.data import check_data, code_strings, registered_types  # noqa: E402
+from layercheck.docs import check_docs, write_docs  # noqa: E402
+from layercheck.includes import Includes, follow_the_rest, read_compile_commands  # noqa: E402
+from layercheck.sources import SOURCE_ENDINGS, project_files  # noqa: E402
+from layercheck.table import read_table  # noqa: E402
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__.strip().splitlines()[-3], file=sys.stderr)
-        return 2
-    root = sys.argv[1]
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("root")
+    parser.add_argument("links", nargs="?")
+    parser.add_argument("--compile-commands")
+    parser.add_argument("--write-docs", action="store_true")
+    args = parser.parse_args()
+    root = args.root
     faults = []
-    uses = {}  # library folder -> library folders it includes
-    edges = {}  # (folder, folder) of one layer -> an include that makes it
-    checked = 0
-    for path in sources(root):
-        owner = layer_of(os.path.dirname(path))
-        if owner is None:
-            faults.append(f"{path}: its folder is in no layer (add it to LAYERS in {sys.argv[0]})")
-            continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m or not os.path.exists(os.path.join(root, m.group(1))):
-                    continue  # a system header, or one beside the file
-                checked += 1
-                target = layer_of(os.path.dirname(m.group(1)))
-                where = f"{path}:{number}: includes {m.group(1)}"
-                if target is None:
-                    faults.append(f"{where}, whose folder is in no layer")
-                    continue
-                if target[1] > owner[1]:
-                    faults.append(f"{where}: {LAYERS[owner[1]][0]} must not include "
-                                  f"{LAYERS[target[1]][0]}")
-                if target[0] != owner[0]:
-                    if target[1] == owner[1]:
-                        edges.setdefault((owner[0], target[0]), where)
-                    if owner[0] in LIBRARY_FOLDERS and target[0] in LIBRARY_FOLDERS:
-                        uses.setdefault(owner[0], set()).add(target[0])
-    # Cycles between folders of one layer.
-    graph = {}
-    for a, b in edges:
-        graph.setdefault(a, set()).add(b)
-    def reaches(start, goal):
-        seen, todo = set(), [start]
-        while todo:
-            here = todo.pop()
-            if here == goal:
-                return True
-            if here not in seen:
-                seen.add(here)
-                todo.extend(graph.get(here, ()))
-        return False
-    for (a, b), where in sorted(edges.items()):
-        if a < b and reaches(b, a):
-            faults.append(f"{where}: {a} and {b} include each other (a cycle)")
+    table = read_table(root, faults)
+    if table is None or args.write_docs:
+        for fault in faults:
+            print(fault)
+        if table is None:
+            print(f"layering: {len(faults)} faults")
+            return 1
+        return 0 if write_docs(root, table) and not faults else 1
+    check_docs(root, table, faults)
 
-    if len(sys.argv) == 3:
-        links = {}
-        with open(sys.argv[2], encoding="utf-8") as f:
-            for line in f:
-                name, _, deps = line.strip().partition(": ")
-                if name:
-                    links[name] = {d for d in deps.split(";") if d}
-        by_target = {target_of(f): f for f in LIBRARY_FOLDERS}
-        for folder in LIBRARY_FOLDERS:
-            name = target_of(folder)
-            if name not in links:
-                continue  # not built here (POD_SKIP, or the folder does not exist yet)
-            linked = {by_target[d] for d in links[name] if d in by_target}
-            used = uses.get(folder, set())
-            for missing in sorted(used - linked):
-                faults.append(f"{folder}: includes {missing} but does not link {target_of(missing)}")
-            for unused in sorted(linked - used):
-                faults.append(f"{folder}: links {target_of(unused)} but includes nothing of it")
+    known = project_files(root)
+    sources = [f for f in known if f.endswith(SOURCE_ENDINGS)]
+    files_by_folder = place_sources(table, sources, faults)
+
+    includes = Includes(root, set(known))
+    built, contexts = [], {}
+    if args.compile_commands:
+        built, contexts = read_compile_commands(args.compile_commands, includes, faults)
+    follow_the_rest(root, sources, includes, contexts)
+    checked, uses = check_includes(table, includes, faults)
+
+    links, skipped = read_links(args.links, faults) if args.links else (None, set())
+    if args.compile_commands:
+        check_targets(table, built, files_by_folder, skipped, faults)
+    if links is not None:
+        check_links(table, links, uses, faults)
+
+    types = registered_types(root, table, files_by_folder)
+    strings = code_strings(root, files_by_folder, includes)
+    templates = check_data(root, table, types, strings, faults)
 
     for fault in faults:
         print(fault)
-    print(f"layering: {checked} includes checked, {len(faults)} faults")
+    print(f"layering: {checked} includes and {templates} templates checked, {len(faults)} faults")
     return 1 if faults else 0
 
 

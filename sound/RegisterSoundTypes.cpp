@@ -2,6 +2,7 @@
 
 #include "platform/Register.h"
 #include "platform/audio/AudioTypes.h"
+#include "sound/PopupSettings.h"
 #include "sound/SoundButton.h"
 #include "sound/SoundManager.h"
 
@@ -10,4 +11,5 @@ void RegisterSoundTypes() {
   engine::RegisterAudioTypes();
   engine::RegisterType<SoundManager>("SoundManager");
   engine::RegisterType<SoundButton>("SoundButton");
+  engine::RegisterType<PopupSettings>("PopupSettings");
 }

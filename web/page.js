@@ -1,12 +1,14 @@
 'use strict';
 // The page around the game: fits the canvas to the screen, keeps the browser's own touch
 // gestures away from it, starts the sound on the first touch, shows the loading bar, keeps the
-// save folder in IndexedDB and hands the game its command line.
+// save folder in IndexedDB, hands the game its command line and the code and data that the
+// page's head began to load.
 //
 // Automation: ?script=TEXT plays the actions of TEXT (the game's script language, one action a
-// line) and writes the state dump into #state-dump when the run ends; ?seed=N, ?ads=MODE and
-// ?frames=N are passed on as the command-line options of the same names, ?dump=1 dumps without a
-// script. window.podDrop.ended, .status, .state() and .readFile(path) let a test read the results.
+// line) and writes the state dump into #state-dump when the run ends; ?seed=N, ?ads=MODE,
+// ?frames=N, ?level=N and ?quality=auto|high|low are passed on as the command-line options of
+// the same names, ?dump=1 dumps without a script. window.podDrop.ended, .status, .state() and
+// .readFile(path) let a test read the results.
 
 (function () {
   const canvas = document.getElementById('canvas');
@@ -21,6 +23,10 @@
   const kAspect = 1080 / 1920;
   const kSaveDir = '/save';
   const kStatePath = '/run/state.json';
+  // A phone's screen may have three device pixels to each CSS pixel, and a weak GPU pays for
+  // each of them in every pass; unless the player asks for the high quality, the game draws at
+  // most two (the browser scales the canvas up), and the renderer adapts within that.
+  const kMostDevicePixels = 2;
   const kScriptPath = '/run/script.txt';
 
   const podDrop = { ended: false, status: null, output: [] };
@@ -339,7 +345,7 @@
 
   function commandLine() {
     const args = ['--data', '/data', '--save-dir', kSaveDir];
-    for (const name of ['seed', 'ads', 'frames']) {
+    for (const name of ['seed', 'ads', 'frames', 'level', 'quality']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('script')) args.push('--script', kScriptPath);
@@ -384,6 +390,41 @@
     }
   }
 
+  // The page's head started the download and compilation of the code and the download of the
+  // data (index.html).
+  const load = window.podDropLoad;
+  let dataBuffer = null;
+
+  // The game's code from the compilation the head started. A server that sends it without the
+  // WebAssembly type defeats compiling while it downloads: it is then fetched and compiled whole.
+  function instantiateWasm(imports, receive) {
+    load.compiled
+      .catch(() =>
+        fetch('poddrop.wasm')
+          .then((response) => {
+            if (!response.ok) throw new Error('poddrop.wasm: ' + response.status + ' ' + response.statusText);
+            return response.arrayBuffer();
+          })
+          .then((bytes) => WebAssembly.compile(bytes)))
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((e) => showMessage('Pod Drop could not load', 'The game code did not start (' + e.message + ').'));
+    return {};
+  }
+
+  // The game reads the density as the page's devicePixelRatio; the screen's own stays readable
+  // through the browser's getter, so a move to another screen is still followed.
+  function capDensity() {
+    if ((params.get('quality') || 'auto') === 'high') return;
+    const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+                Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (!own || !own.get || !own.configurable) return;
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: own.enumerable,
+      get: () => Math.min(own.get.call(window), kMostDevicePixels),
+    });
+  }
+
   function start() {
     if (!hasWebGL2()) {
       showMessage('Pod Drop needs WebGL 2',
@@ -392,6 +433,7 @@
                   'acceleration is switched on.');
       return;
     }
+    capDensity();
     layout();
     window.addEventListener('resize', layout);
     blockGestures();
@@ -409,10 +451,12 @@
         podDrop.output.push(text);
         console.error(text);
       },
-      // "Downloading data... (done/total)" while the data file comes.
-      setStatus: (text) => {
-        const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-        if (m) setProgress(0.1 + 0.85 * (Number(m[1]) / Number(m[2])), 'Loading the game…');
+      // The code and the data were asked for by the page's head (window.podDropLoad).
+      instantiateWasm: instantiateWasm,
+      getPreloadedPackage: () => {
+        const buffer = dataBuffer;
+        dataBuffer = null;
+        return buffer;
       },
       monitorRunDependencies: () => {},
       onRuntimeInitialized: () => {
@@ -433,10 +477,22 @@
     });
 
     setProgress(0.05, 'Loading the game…');
-    const script = document.createElement('script');
-    script.src = 'poddrop.js';
-    script.onerror = () => showMessage('Pod Drop could not load', 'The game file poddrop.js is missing.');
-    document.body.appendChild(script);
+    // The game's script unpacks the data as it starts, so it runs once the data is here; the
+    // code compiles meanwhile.
+    load.data
+      .then((response) => {
+        if (!response.ok) throw new Error('poddrop.data: ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      })
+      .then((buffer) => {
+        dataBuffer = buffer;
+        setProgress(0.6, 'Loading the game…');
+        const script = document.createElement('script');
+        script.src = 'poddrop.js';
+        script.onerror = () => showMessage('Pod Drop could not load', 'The game file poddrop.js is missing.');
+        document.body.appendChild(script);
+      })
+      .catch((e) => showMessage('Pod Drop could not load', 'The game data did not arrive (' + e.message + ').'));
 
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) =>

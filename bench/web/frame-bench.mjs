@@ -1,14 +1,10 @@
 // Runs the full-pod frame benchmark natively (under Xvfb) and in headless Chromium, one after
-// the other in one run, and prints both with their ratio; then the download size of the game's
-// page, compressed as a web server would send it.
-//   node frame-bench.mjs BENCH_SITE NATIVE_PROGRAM GAME_SITE
+// the other in one run, and prints both with their ratio.
+//   node frame-bench.mjs BENCH_SITE NATIVE_PROGRAM
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch, serve } from './support.mjs';
 
-const [benchSite, nativeProgram, gameSite] = process.argv.slice(2);
+const [benchSite, nativeProgram] = process.argv.slice(2);
 
 function parse(output, where) {
   const line = output.split('\n').find((l) => l.startsWith('podframes: '));
@@ -39,25 +35,6 @@ async function browser() {
   }
 }
 
-function sizes() {
-  let raw = 0;
-  let gz = 0;
-  let br = 0;
-  const rows = [];
-  for (const name of ['poddrop.wasm', 'poddrop.data', 'poddrop.js', 'index.html', 'page.js', 'page.css']) {
-    const bytes = readFileSync(join(gameSite, name));
-    const g = gzipSync(bytes, { level: 9 }).length;
-    const b = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-    rows.push([name, bytes.length, g, b]);
-    raw += bytes.length;
-    gz += g;
-    br += b;
-  }
-  rows.push(['total', raw, gz, br]);
-  return rows;
-}
-
-const kb = (n) => (n / 1024).toFixed(0).padStart(7) + ' KiB';
 const n = native();
 const w = await browser();
 console.log('Full pod (60 balls, settling, first level), 720 x 1280 pixels, each frame timed until its pixels can be read back');
@@ -67,8 +44,3 @@ for (const r of [n, w]) {
               `(medians ${r.median_ms.join(', ')}; p90 ${r.p90_ms.join(', ')})  ${r.renderer}`);
 }
 console.log(`  browser / native: ${(w.median_of_medians_ms / n.median_of_medians_ms).toFixed(2)}`);
-console.log('Download of the game page (as sent compressed):');
-console.log('  file                 raw        gzip -9     brotli 11');
-for (const [name, raw, g, b] of sizes()) {
-  console.log(`  ${name.padEnd(14)} ${kb(raw)} ${kb(g)} ${kb(b)}`);
-}

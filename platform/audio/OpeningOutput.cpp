@@ -22,9 +22,10 @@ OpeningOutput::OpeningOutput(Opener open) : interim_(MakeSilentOutput()) {
     done_.store(true, std::memory_order_release);
   };
 #ifdef __EMSCRIPTEN__
-  // A page has no threads, and its audio context opens at once (it sounds after the first
-  // touch, which the page takes care of).
-  opening();
+  // A page has no threads: its audio context opens on the main thread (it sounds after the
+  // first touch, which the page takes care of), a few tens of milliseconds that the first
+  // frame does not wait for (OpenWhenDue).
+  openLater_ = opening;
 #else
   thread_ = std::thread(opening);
 #endif
@@ -35,6 +36,13 @@ OpeningOutput::~OpeningOutput() {
   voices_.clear();
   device_.reset();
   opened_.reset();
+}
+
+void OpeningOutput::OpenWhenDue(int64_t frame) {
+  if (!openLater_ || frame < kOpenAtFrame) return;
+  const auto open = std::move(openLater_);
+  openLater_ = nullptr;
+  open();
 }
 
 void OpeningOutput::Poll() const {
@@ -102,13 +110,24 @@ void OpeningOutput::SetVolume(int voice, float volume) {
 
 AudioDevice& InstallAudioInBackground(Engine& engine) {
   if (AudioDevice* installed = engine.FindExtension<AudioDevice>()) return *installed;
-  return InstallAudio(engine, std::make_unique<OpeningOutput>([](std::string& error) {
-                        auto output = OpenMixerOutput(error);
-                        // SDL keeps data of its own (the text of its last error) for each thread
-                        // that calls it, and frees it by itself only for threads it made.
-                        SDL_TLSCleanup();
-                        return output;
-                      }));
+  auto output = std::make_unique<OpeningOutput>([](std::string& error) {
+    auto opened = OpenMixerOutput(error);
+    // SDL keeps data of its own (the text of its last error) for each thread that calls it,
+    // and frees it by itself only for threads it made.
+    SDL_TLSCleanup();
+    return opened;
+  });
+#ifdef __EMSCRIPTEN__
+  // The output lives as long as the engine's audio device, and so as long as its systems run.
+  OpeningOutput* opening = output.get();
+  AudioDevice& device = InstallAudio(engine, std::move(output));
+  Engine* owner = &engine;
+  engine.AddSystem(FrameStep::EndOfFrame,
+                   [opening, owner] { opening->OpenWhenDue(owner->frameCount()); });
+  return device;
+#else
+  return InstallAudio(engine, std::move(output));
+#endif
 }
 
 }  // namespace engine

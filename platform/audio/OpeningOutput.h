@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,10 @@ class OpeningOutput : public AudioOutput {
 
   // Takes the device over once the thread has opened it; every other call does this first.
   void Poll() const;
+  // In a browser, where there is no thread to open it on, opens the device at the end of the
+  // given frame once the first frame has been shown; nothing elsewhere.
+  void OpenWhenDue(int64_t frame);
+  static constexpr int64_t kOpenAtFrame = 2;
   bool opening() const { return !taken_; }
 
  private:
@@ -50,6 +55,7 @@ class OpeningOutput : public AudioOutput {
   AudioOutput& Of(const Voice& v) const;
 
   mutable std::thread thread_;
+  std::function<void()> openLater_;  // the browser's opening, until its frame comes
   std::atomic<bool> done_{false};
   // Written by the thread before done_ is set, read by this one after.
   mutable std::unique_ptr<AudioOutput> opened_;

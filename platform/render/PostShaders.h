@@ -108,7 +108,8 @@ void main() {
 // Ball shadows and contact darkening, one camera-facing quad per ball that covers the ball, its
 // surroundings and the stretch behind it away from the light. The quad is turned along that
 // stretch, so it holds little more than the shadow can darken: every pixel of it reads the depth
-// and rebuilds a surface point, and in a heap the quads of neighbours overlap many times.
+// and rebuilds a surface point, and in a heap the quads of neighbours overlap many times. The
+// simple form (u_simple) darkens only around each ball, in a quad of half the area or less.
 inline constexpr const char* kSphereShadowVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_sphere;
@@ -117,11 +118,12 @@ uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_toLight;
 uniform float u_reach;
+uniform float u_simple;
 out vec4 v_sphere;
 void main() {
   float r = a_sphere.w;
   // The shadow's run across the screen, from the ball away from the light.
-  vec2 run = -vec2(dot(u_toLight, u_right), dot(u_toLight, u_up)) * u_reach;
+  vec2 run = -vec2(dot(u_toLight, u_right), dot(u_toLight, u_up)) * u_reach * (1.0 - u_simple);
   float runLength = length(run);
   vec2 along = runLength > 1e-4 ? run / runLength : vec2(1.0, 0.0);
   vec2 across = vec2(-along.y, along.x);
@@ -146,6 +148,7 @@ uniform vec3 u_cameraPos;
 uniform float u_reach;
 uniform float u_shadowStrength;
 uniform float u_contactStrength;
+uniform float u_simple;
 layout(location = 0) out vec4 o_color;
 void main() {
   float depth = texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r;
@@ -166,7 +169,7 @@ void main() {
   ao *= 1.0 - smoothstep(r * 1.4, r * 2.2, d);
   float t = dot(v, u_toLight);
   float shadow = 0.0;
-  if (t > 0.0) {
+  if (t > 0.0 && u_simple < 0.5) {
     float perp = length(v - u_toLight * t);
     float soft = r * 0.15 + t * 0.22;
     shadow = 1.0 - smoothstep(r - soft, r + soft, perp);

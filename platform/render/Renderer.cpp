@@ -5,6 +5,8 @@
 #include "platform/render/Gl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -229,6 +231,7 @@ void Renderer::Release() {
   fxaaProgram_.Release();
   shadowProgram_.Release();
   target_.Release();
+  resolve_.Release();
   const unsigned buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, overlayBuffer_,
                               shadowBuffer_};
   for (unsigned b : buffers) {
@@ -286,8 +289,28 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
   return WritePng(path, w, h, pixels, error);
 }
 
+void Renderer::AdaptQuality() {
+  const auto now = std::chrono::steady_clock::now();
+  if (framed_) {
+    const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
+    const double at = std::chrono::duration<double>(now.time_since_epoch()).count();
+    quality_.SetWindowSize(display_->pixelWidth(), display_->pixelHeight());
+    if (quality_.OnFrame(seconds, at, qualityHold_)) {
+      const QualitySetting& q = quality_.setting();
+      char line[128];
+      std::snprintf(line, sizeof line, "Render quality: scale %.2f, edge smoothing %s, %s shadows",
+                    static_cast<double>(q.scale), q.smoothEdges ? "on" : "off",
+                    q.shadows == ShadowDetail::Full ? "full" : "simple");
+      Log::Info(line);
+    }
+  }
+  lastFrame_ = now;
+  framed_ = true;
+}
+
 void Renderer::RenderFrame() {
   if (!ready_ || !alive()) return;
+  AdaptQuality();
   Draw();
   if (!pendingShots_.empty()) {
     int w = 0, h = 0;
@@ -319,11 +342,14 @@ void Renderer::Draw() {
   // the balls compile once it is shown (a software renderer takes a while over each program),
   // so the start screen, which has no balls yet, appears that much sooner.
   if (!postTried_ && frames_ > 0) BuildPostPasses();
-  offscreen_ = smoothEdges_ && postReady_ && target_.Ensure(width, height);
+  frameQuality_ = quality_.setting();
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * frameQuality_.scale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * frameQuality_.scale)));
+  offscreen_ = smoothEdges_ && postReady_ && target_.Ensure(sceneWidth, sceneHeight);
   edgeRect_ = Vector4(0);
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_.sceneFramebuffer() : 0);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, offscreen_ ? sceneWidth : width, offscreen_ ? sceneHeight : height);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -334,7 +360,7 @@ void Renderer::Draw() {
   for (Camera* camera : cameras_) DrawCamera(*camera);
   if (offscreen_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    SmoothEdges(width, height);
+    Present(width, height);
   }
   DrawOverlay(width, height);
 
@@ -404,7 +430,9 @@ void Renderer::CollectTree(GameObject& o, const Matrix4& view) {
 
 void Renderer::DrawCamera(Camera& camera) {
   ++stats_.cameras;
-  const Vector4 pr = camera.pixelRect();
+  // The camera's rectangle in the window, in the scene's own pixels when it is drawn smaller.
+  const float s = offscreen_ ? frameQuality_.scale : 1.0f;
+  const Vector4 pr = s == 1.0f ? camera.pixelRect() : glm::floor(camera.pixelRect() * s + 0.5f);
   const GLint x = static_cast<GLint>(pr.x), y = static_cast<GLint>(pr.y);
   const GLsizei w = static_cast<GLsizei>(pr.z), h = static_cast<GLsizei>(pr.w);
   glViewport(x, y, w, h);
@@ -574,6 +602,8 @@ void Renderer::DrawSphereShadows(const Pass& pass) {
   glUniform1f(shadowProgram_.Uniform("u_reach"), kShadowReach);
   glUniform1f(shadowProgram_.Uniform("u_shadowStrength"), kShadowStrength);
   glUniform1f(shadowProgram_.Uniform("u_contactStrength"), kContactStrength);
+  glUniform1f(shadowProgram_.Uniform("u_simple"),
+              frameQuality_.shadows == ShadowDetail::Simple ? 1.0f : 0.0f);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -630,12 +660,34 @@ void Renderer::AddToEdgeRect(const Pass& pass) {
   }
 }
 
-void Renderer::SmoothEdges(int width, int height) {
-  // The frame as drawn, then the smoothing only where the 3D objects' edges can be.
+void Renderer::Present(int width, int height) {
+  const int sw = target_.width(), sh = target_.height();
+  bool smooth = frameQuality_.smoothEdges;
+  const bool scaled = sw != width || sh != height;
+  if (smooth && scaled && !resolve_.Ensure(sw, sh)) smooth = false;
+  // The frame as drawn, then the smoothing only where the 3D objects' edges can be; a scene
+  // drawn smaller is smoothed at its own size and then scaled up to the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.sceneFramebuffer());
+  if (scaled) {
+    if (smooth) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.colorOnlyFramebuffer());
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolve_.colorOnlyFramebuffer());
+      Fxaa(sw, sh);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_.colorOnlyFramebuffer());
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (smooth) Fxaa(width, height);
+}
+
+void Renderer::Fxaa(int width, int height) {
   if (edgeRect_.z <= edgeRect_.x || edgeRect_.w <= edgeRect_.y) return;
   const int x0 = std::max(0, static_cast<int>(edgeRect_.x) - 2);
   const int y0 = std::max(0, static_cast<int>(edgeRect_.y) - 2);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/OffscreenTarget.h"
+#include "platform/render/RenderQuality.h"
 
 namespace engine {
 
@@ -33,7 +35,9 @@ struct RenderStats {
 // meshes batched by mesh and material, the ball shadows over them, transparent meshes back to
 // front, then particles) into an offscreen target, whose edges are smoothed on the way to the
 // window; then the canvas overlay with the 3D objects placed in it, then any screenshot asked
-// for.
+// for. The quality of the 3D scene (its render scale, the smoothing, the shadows' detail) is the
+// best unless a mode says otherwise, and can adapt to the frame times; the canvas overlay is
+// always drawn at the window's own pixels.
 class Renderer {
  public:
   explicit Renderer(Display& display);
@@ -62,6 +66,14 @@ class Renderer {
   // target's depth; both on by default (a benchmark weighs them).
   void SetSmoothEdges(bool on) { smoothEdges_ = on; }
   void SetBallShadows(bool on) { ballShadows_ = on; }
+
+  // Adapting to the frame times (auto; the game's default) or fixed at the best (the default
+  // here, for tests and benchmarks) or the cheapest.
+  void SetQualityMode(QualityMode mode) { quality_.SetMode(mode); }
+  const QualityGovernor& quality() const { return quality_; }
+  // While this answers true the quality stays as it is (a step would show on a ball in
+  // flight). Asked only when a step is due.
+  void SetQualityHold(std::function<bool()> hold) { qualityHold_ = std::move(hold); }
 
   // Draws the frame and shows it.
   void RenderFrame();
@@ -108,7 +120,11 @@ class Renderer {
   void DrawParticles(Camera& camera, const Matrix4& viewProj);
   void DrawSphereShadows(const Pass& pass);
   void AddToEdgeRect(const Pass& pass);
-  void SmoothEdges(int width, int height);
+  // The scene from the offscreen target to the window, smoothed and scaled up as this frame's
+  // quality says.
+  void Present(int width, int height);
+  void Fxaa(int width, int height);
+  void AdaptQuality();
   void BuildPostPasses();
   void DrawOverlay(int width, int height);
   void DrawObject3D(GameObject& object, int width, int height);
@@ -128,7 +144,14 @@ class Renderer {
   bool ballShadows_ = true;
   bool postReady_ = false;  // the passes over the offscreen target compiled
   OffscreenTarget target_;
+  // The smoothed scene at its own size, when it is scaled up to the window after.
+  OffscreenTarget resolve_;
   bool offscreen_ = false;  // this frame's scene went to the target
+  QualityGovernor quality_{QualityMode::High};
+  QualitySetting frameQuality_;  // what this frame draws with
+  std::function<bool()> qualityHold_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  bool framed_ = false;
   // The screen rectangle (pixels: x0, y0, x1, y1) of this frame's 3D objects, where their edges
   // are; the backdrop that fills the screen adds nothing.
   Vector4 edgeRect_{0};

@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--frames 99999999999", "--frames takes a whole number from 0 to 2147483647"},
         BadArgs{"--autoplay 0", "--autoplay takes a whole number from 1 to 2147483647"},
         BadArgs{"--level 0", "--level takes a whole number from 1 to 1000000"},
+        BadArgs{"--quality ultra", "--quality"}, BadArgs{"--quality", "--quality"},
         BadArgs{"--window 540", "--window takes WIDTHxHEIGHT"},
         BadArgs{"--window 540x", "--window's height takes a whole number from 64 to 8192"},
         BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"}),

@@ -10,7 +10,6 @@
 #include "foundation/PoolableObject.h"
 #include "foundation/PopupBase.h"
 #include "foundation/PopupManager.h"
-#include "foundation/PopupSettings.h"
 #include "foundation/RegisterPoolAndPopupTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
@@ -406,22 +405,6 @@ TEST_F(PopupTest, PopupWithoutBackgroundOrContentAnimatesItsOwnObject) {
   RunFor(0.3f);
   EXPECT_EQ(root.transform().localScale(), Vector3(1, 1, 1));
   EXPECT_EQ(engine::Log::Count(LogLevel::Error), 0);
-}
-
-TEST_F(PopupTest, SettingsPopupClosesFromItsButtonBinding) {
-  GameObject& root = Make("PopupSettings");
-  Stretch(root);
-  auto& popup = root.AddComponent<PopupSettings>();
-  const Ref<PopupBase> alive(&popup);
-  int closed = 0;
-  manager->Show(popup, 0, false);
-  popup.OnClose.AddListener(nullptr, [&](PopupBase&) { ++closed; });
-  RunFor(0.3f);
-
-  // Buttons reach it by the method name their data binds.
-  EXPECT_TRUE(popup.SendMessage("OnSettingsClosed"));
-  EXPECT_FALSE(alive);
-  EXPECT_EQ(closed, 1);
 }
 
 // The popup layer of the game's data, under a canvas as the UI scene holds it.

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/ObjectPooler.h"
 #include "foundation/UserDataManager.h"
+#include "game/RegisterGameTypes.h"
 #include "levelplay/Enviroment.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelTable.h"
@@ -18,6 +20,7 @@
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
 #include "platform/DataError.h"
+#include "platform/Objects.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -36,13 +39,56 @@ using LevelDataTest = LevelWorld;
 // ---------------------------------------------------------------------------------------------
 // Which level is played
 
-class LevelChoiceTest : public LevelWorld, public ::testing::WithParamInterface<int> {};
+// The lengths of the shipped start and loop lists, read from the level creator's template and
+// the list files it names, before any engine runs.
+struct ListLengths {
+  int start = 0;
+  int loop = 0;
+};
+
+ListLengths ShippedListLengths() {
+  const std::filesystem::path data(POD_TEST_DATA_DIR);
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return engine::Json::parse(in);
+  };
+  const engine::Json creator = read(data / "templates/level/LevelCreator.json");
+  ListLengths lengths;
+  for (const engine::Json& component : creator.at("components")) {
+    if (component.value("type", "") != "LevelCreator") continue;
+    auto count = [&](const char* field) {
+      const std::string list = component.at(field).get<std::string>();
+      return static_cast<int>(read(data / (list + ".json")).at("LevelTables").size());
+    };
+    lengths.start = count("start");
+    lengths.loop = count("loop");
+  }
+  return lengths;
+}
+
+// A stored level by where it falls in the lists of `s` start and `l` loop levels.
+struct LevelChoice {
+  const char* name;
+  int (*level)(int s, int l);  // 0-based
+};
+
+// Named by where it falls, so the test's name is the same in every build.
+void PrintTo(const LevelChoice& choice, std::ostream* os) {
+  *os << choice.name;
+}
+
+class LevelChoiceTest : public LevelWorld, public ::testing::WithParamInterface<LevelChoice> {};
 
 TEST_P(LevelChoiceTest, PlaysTheStartListOnceThenTheLoopListInRotation) {
-  const int n = GetParam();
+  const ListLengths lists = ShippedListLengths();
+  ASSERT_GT(lists.start, 0);
+  ASSERT_GT(lists.loop, 0);
+  const int n = GetParam().level(lists.start, lists.loop);
   StartGame({{UserDataManager::CurrentLevelKey, n}});
   const SpawnLevelTable& start = *Creator()->StartList();
   const SpawnLevelTable& loop = *Creator()->LoopList();
+  ASSERT_EQ(start.GetLevelCount(), lists.start);
+  ASSERT_EQ(loop.GetLevelCount(), lists.loop);
   const int s = start.GetLevelCount();
 
   const LevelTable* expected =
@@ -53,20 +99,64 @@ TEST_P(LevelChoiceTest, PlaysTheStartListOnceThenTheLoopListInRotation) {
   EXPECT_EQ(Manager()->lineChecker->Position(), expected->lineData.Position);
 }
 
-// The shipped lists hold 20 start and 30 loop levels: 19 is the last start level, 20 the first
-// loop level, 49 the last one and 50 the first again.
-INSTANTIATE_TEST_SUITE_P(CurrentLevel, LevelChoiceTest, ::testing::Values(0, 19, 20, 49, 50, 83));
+INSTANTIATE_TEST_SUITE_P(
+    CurrentLevel, LevelChoiceTest,
+    ::testing::Values(LevelChoice{"First", [](int, int) { return 0; }},
+                      LevelChoice{"LastStart", [](int s, int) { return s - 1; }},
+                      LevelChoice{"FirstLoop", [](int s, int) { return s; }},
+                      LevelChoice{"LastLoop", [](int s, int l) { return s + l - 1; }},
+                      LevelChoice{"FirstLoopAgain", [](int s, int l) { return s + l; }},
+                      LevelChoice{"FourthLoopOfTheThirdRound",
+                                  [](int s, int l) { return s + 2 * l + 3; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// A level list of `count` levels of its own, named PREFIX00, PREFIX01, ...
+std::string WriteList(const std::filesystem::path& root, const std::string& prefix, int count) {
+  std::string entries;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "levels/" + prefix + (i < 10 ? "0" : "") + std::to_string(i);
+    Write(root / (name + ".json"),
+          R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 1}]})");
+    entries += (i ? ", \"" : "\"") + name + "\"";
+  }
+  Write(root / ("levellists/" + prefix + ".json"), "{\"LevelTables\": [" + entries + "]}");
+  return "levellists/" + prefix;
+}
+
+// With 20 start levels and 30 loop levels, level 19 plays start entry 19, 20 plays loop entry 0,
+// 49 loop entry 29 and 50 loop entry 0 again.
 TEST_F(LevelDataTest, TheWorkedExampleOfTwentyStartAndThirtyLoopLevels) {
-  StartGame();
-  ASSERT_EQ(Creator()->StartList()->GetLevelCount(), 20);
-  ASSERT_EQ(Creator()->LoopList()->GetLevelCount(), 30);
-  const SpawnLevelTable& start = *Creator()->StartList();
-  const SpawnLevelTable& loop = *Creator()->LoopList();
-  EXPECT_EQ(Creator()->LevelTableFor(19), start.GetLevelTable(19));
-  EXPECT_EQ(Creator()->LevelTableFor(20), loop.GetLevelTable(0));
-  EXPECT_EQ(Creator()->LevelTableFor(49), loop.GetLevelTable(29));
-  EXPECT_EQ(Creator()->LevelTableFor(50), loop.GetLevelTable(0));
+  TempFolder data("twentythirty");
+  const auto& root = data.path();
+  Write(root / "templates/pods/P.json", R"({"name": "P", "components": [{"type": "Pod"}]})");
+  Write(root / "templates/balls/B.json",
+        R"({"name": "B", "components": [{"type": "Ball", "Key": "Ball0"}]})");
+  const std::string start = WriteList(root, "Start", 20);
+  const std::string loop = WriteList(root, "Loop", 30);
+  engine::EngineOptions options = Defaults();
+  options.dataDir = root.string();
+  Boot(options);
+  RegisterGameTypes();
+  LevelCreator& creator = *engine::Instantiate(*MakeTemplate("LevelCreator", R"({
+    "name": "LevelCreator",
+    "components": [{"type": "LevelCreator", "start": ")" + start + R"(", "loop": ")" +
+                                                                                 loop + R"("}]
+  })"))
+                               .GetComponent<LevelCreator>();
+  ASSERT_EQ(creator.StartList()->GetLevelCount(), 20);
+  ASSERT_EQ(creator.LoopList()->GetLevelCount(), 30);
+  const SpawnLevelTable& starts = *creator.StartList();
+  const SpawnLevelTable& loops = *creator.LoopList();
+  EXPECT_EQ(creator.LevelTableFor(19), starts.GetLevelTable(19));
+  EXPECT_EQ(creator.LevelTableFor(20), loops.GetLevelTable(0));
+  EXPECT_EQ(creator.LevelTableFor(49), loops.GetLevelTable(29));
+  EXPECT_EQ(creator.LevelTableFor(50), loops.GetLevelTable(0));
+  EXPECT_NE(loops.GetLevelTable(0), loops.GetLevelTable(29));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,11 +379,6 @@ struct BadDataCase {
   std::vector<std::string> message;  // fragments the error must contain
 };
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 class BadDataTest : public testing_support::TestWorld,
                     public ::testing::WithParamInterface<BadDataCase> {};
 
@@ -445,8 +530,8 @@ TEST_F(ShippedContentTest, TheListsUseEveryPodAndTheFirstLevelTeachesOneKind) {
   StartGame();
   const SpawnLevelTable& start = *Creator()->StartList();
   const SpawnLevelTable& loop = *Creator()->LoopList();
-  ASSERT_GE(start.GetLevelCount(), 20);
-  ASSERT_GE(loop.GetLevelCount(), 30);
+  ASSERT_GT(start.GetLevelCount(), 0);
+  ASSERT_GT(loop.GetLevelCount(), 0);
 
   std::set<std::string> pods;
   for (const auto& entry :

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
 #include "platform/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -91,47 +94,62 @@ TEST_F(PodTest, AHandedBackPodNoLongerZooms) {
   EXPECT_EQ(moved, 1);
 }
 
+// The pods the game ships, read from the data folder: a pod added there is tested with them.
+std::vector<std::string> ShippedPods() {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(POD_TEST_DATA_DIR) + "/templates/pods")) {
+    if (entry.path().extension() == ".json")
+      names.push_back("pods/" + entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The height of the pod's lower rim: where the lower of its rim trims (the objects named Rim...)
+// sits once the pod stands in the scene, tilted or not.
+float LowestRim(const Pod& pod) {
+  float rim = 1e9f;
+  for (const engine::Transform* t : pod.gameObject().GetComponentsInChildren<engine::Transform>()) {
+    if (t->name().rfind("Rim", 0) == 0) rim = std::min(rim, t->position().y);
+  }
+  return rim;
+}
+
+class EveryPodTest : public PodTest, public ::testing::WithParamInterface<std::string> {};
+
 // Every pod holds what is dropped into it: balls of every size fall from its spawn point and
 // settle inside, below its rim; none falls out.
-TEST_F(PodTest, EveryPodHoldsItsBalls) {
-  struct Case {
-    const char* pod;
-    float rim;  // the lowest rim of the pod
-  };
-  const Case cases[] = {{"pods/Cup", 3.6f},   {"pods/Bowl", 3.4f},   {"pods/Funnel", 3.5f},
-                        {"pods/Steps", 3.8f}, {"pods/Pillar", 3.2f}, {"pods/Shelves", 4.0f},
-                        {"pods/Tube", 4.4f},  {"pods/Tilted", 3.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pod);
-    if (&c != cases) {
-      spawnPoint = nullptr;
-      SetUp();
-    }
-    Pod& pod = MakeAndInit(c.pod);
-    ASSERT_NE(pod.spawnPoint, nullptr);
-    const bool narrow = std::string(c.pod) == "pods/Tube";
-    StartLevel({Item("balls/Ball0", 3), Item("balls/Ball1", 2), Item("balls/Ball2", narrow ? 1 : 2),
-                Item("balls/Ball3", 1)});
-    const auto spawners = Spawners();
-    for (size_t round = 0; round < 3; ++round) {
-      for (BallSpawner* spawner : spawners) {
-        spawner->SpawnBall(true);
-        RunFor(0.35f);
-      }
-    }
-    RunFor(4);
-    int left = 0;
-    for (size_t i = 0; i < spawners.size(); ++i) left += Count(static_cast<int>(i));
-    EXPECT_EQ(left, 0) << "a ball fell out";
-    for (Ball* ball : Balls(true)) {
-      const Vector3 p = ball->GetPosition();
-      EXPECT_LE(p.y + ball->GetRadius(), c.rim + 0.05f)
-          << ball->Key << " at " << p.x << ", " << p.y;
-      EXPECT_GT(p.y, -0.3f) << ball->Key << " sank through the floor";
-      EXPECT_LT(glm::length(ball->physicsBody()->velocity()), 0.5f) << ball->Key << " still moving";
+TEST_P(EveryPodTest, HoldsItsBalls) {
+  Pod& pod = MakeAndInit(GetParam());
+  ASSERT_NE(pod.spawnPoint, nullptr);
+  const float rim = LowestRim(pod);
+  ASSERT_LT(rim, 1e9f) << "the pod has no rim trims (objects named Rim...)";
+  StartLevel({Item("balls/Ball0", 3), Item("balls/Ball1", 2), Item("balls/Ball2", 2),
+              Item("balls/Ball3", 1)});
+  const auto spawners = Spawners();
+  for (size_t round = 0; round < 3; ++round) {
+    for (BallSpawner* spawner : spawners) {
+      spawner->SpawnBall(true);
+      RunFor(0.35f);
     }
   }
+  RunFor(4);
+  int left = 0;
+  for (size_t i = 0; i < spawners.size(); ++i) left += Count(static_cast<int>(i));
+  EXPECT_EQ(left, 0) << "a ball fell out";
+  for (Ball* ball : Balls(true)) {
+    const Vector3 p = ball->GetPosition();
+    EXPECT_LE(p.y + ball->GetRadius(), rim + 0.05f) << ball->Key << " at " << p.x << ", " << p.y;
+    EXPECT_GT(p.y, -0.3f) << ball->Key << " sank through the floor";
+    EXPECT_LT(glm::length(ball->physicsBody()->velocity()), 0.5f) << ball->Key << " still moving";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryPodTest, ::testing::ValuesIn(ShippedPods()),
+                         [](const auto& info) {
+                           return info.param.substr(info.param.find('/') + 1);
+                         });
 
 // The pool demonstration's piece lands in the balls' plane whatever z it is given, moves in
 // that plane only, and kicks off once on its first contact.

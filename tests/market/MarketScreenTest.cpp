@@ -281,7 +281,9 @@ TEST_F(MarketScreenTest, TheRowsGoBackToThePool) {
   }
   OpenMarket();
   ASSERT_NE(Market(), nullptr);
-  EXPECT_EQ(Market()->ballMarketItems.size(), 12u);
+  EXPECT_EQ(Market()->ballMarketItems.size(),
+            MarketManager::Instance()->BallTypeMarketList().size())
+      << "a row for every ball type of the catalogue";
   EXPECT_EQ(Market()->ballMarketItems.front().Get(), rows.front().Get())
       << "the same rows, lent again";
 }

@@ -2,7 +2,9 @@
 // pixels that come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -18,6 +20,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
@@ -233,6 +236,66 @@ TEST_F(WindowTest, ThreeHundredBallsDrawInAFewBatchesAndUploadTheirMeshOnce) {
   EXPECT_EQ(renderer->cache().meshUploads(), uploads + 1);
   auto img = Shoot("render_window_balls.png");
   ASSERT_NE(img, nullptr);
+}
+
+TEST_F(WindowTest, EveryQualityDrawsTheSameSceneTheCanvasAtTheWindowsOwnPixels) {
+  StageScene();
+  Ball("Ball", Vector3(0, 0.6f, 0), 2.2f, engine::LoadMaterial("BallRed"));
+  Ball("Small", Vector3(1.4f, -1.6f, 0), 0.8f, engine::LoadMaterial("BallRed"));
+  auto panel = std::make_shared<engine::Texture>();
+  panel->width = 2;
+  panel->height = 2;
+  panel->rgba = {40, 200, 90, 255, 250, 250, 250, 255, 250, 250, 250, 255, 40, 200, 90, 255};
+  renderer->SetOverlayBuilder([&](engine::DrawList2D& list) {
+    const Color tint(1, 1, 1, 1);
+    const engine::Vertex2D quad[6] = {{{20, 20}, {0, 1}, tint},   {{340, 20}, {1, 1}, tint},
+                                      {{340, 200}, {1, 0}, tint}, {{20, 20}, {0, 1}, tint},
+                                      {{340, 200}, {1, 0}, tint}, {{20, 200}, {0, 0}, tint}};
+    list.Triangles(panel, quad);
+  });
+  Step(2);
+  const auto high = Shoot("render_quality_high.png");
+  renderer->SetQualityMode(engine::QualityMode::Low);
+  Step(1);
+  const engine::QualitySetting low = renderer->quality().setting();
+  EXPECT_LT(low.scale, 1.0f);
+  EXPECT_FALSE(low.smoothEdges);
+  EXPECT_EQ(low.shadows, engine::ShadowDetail::Simple);
+  const auto cheap = Shoot("render_quality_low.png");
+  ASSERT_TRUE(high && cheap);
+  ASSERT_EQ(cheap->width, high->width);
+  ASSERT_EQ(cheap->height, high->height);
+
+  const engine::Camera& cam = *engine::Camera::main();
+  const Vector3 centre = cam.WorldToScreenPoint(Vector3(0, 0.6f, 0));
+  for (const auto& img : {high, cheap}) {
+    const Rgb ball = At(img, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(ball.r, 140) << "the sphere's centre is lit";
+    EXPECT_GT(ball.r, ball.g + 60) << "and red";
+    const Rgb corner = At(img, 530, 700);
+    EXPECT_NEAR(corner.r, 31, 3) << "the background colour";
+  }
+  // The scene scaled up differs from the full one only along its edges, a little; the canvas
+  // is the same pixel for pixel (its checker pattern would blur if it were scaled).
+  double sum = 0;
+  int canvasDiffers = 0;
+  for (int y = 0; y < high->height; ++y) {
+    for (int x = 0; x < high->width; ++x) {
+      const Rgb a = At(high, x, y), b = At(cheap, x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      sum += d;
+      if (x >= 24 && x < 336 && y >= 24 && y < 196 && d > 0) ++canvasDiffers;
+    }
+  }
+  EXPECT_LT(sum / (high->width * high->height), 4.0) << "the cheap frame is the same scene";
+  EXPECT_EQ(canvasDiffers, 0);
+
+  // Back to the best: the frame is the best frame again, pixel for pixel.
+  renderer->SetQualityMode(engine::QualityMode::High);
+  Step(1);
+  const auto again = Shoot("render_quality_high_again.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->rgba, high->rgba);
 }
 
 }  // namespace

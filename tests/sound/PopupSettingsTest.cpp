@@ -5,7 +5,6 @@
 #include "foundation/HapticButton.h"
 #include "foundation/HapticManager.h"
 #include "foundation/PopupManager.h"
-#include "foundation/PopupSettings.h"
 #include "foundation/RegisterFeedbackTypes.h"
 #include "foundation/RegisterPoolAndPopupTypes.h"
 #include "foundation/UserDataManager.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "sound/PopupSettings.h"
 #include "sound/SoundManager.h"
 #include "tests/sound/SoundWorld.h"
 
@@ -91,6 +91,17 @@ TEST_F(PopupSettingsTest, TheCloseButtonClosesThePopupOnce) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(ref);
   EXPECT_TRUE(ZintGames::Popup::PopupManager::Instance()->activePopups.empty());
+}
+
+// Its close button reaches it by the method name its data binds.
+TEST_F(PopupSettingsTest, ClosesThroughTheMethodNameItsButtonBinds) {
+  PopupSettings& popup = Open();
+  const engine::Ref<PopupSettings> alive(&popup);
+  int closed = 0;
+  popup.OnClose.AddListener(nullptr, [&](ZintGames::Popup::PopupBase&) { ++closed; });
+  EXPECT_TRUE(popup.SendMessage("OnSettingsClosed"));
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

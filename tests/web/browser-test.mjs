@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, as a phone would run it: the page loads from a local
 // server, a real touch starts the first level, a script plays it to the win, the state dump
 // says it was won and stored, a screenshot shows the game, and after a reload the progress is
-// still there. A page where WebGL 2 is switched off says so.
+// still there. A page where WebGL 2 is switched off says so. A second load, with the server
+// gone and the network off, comes from the service worker's copy and plays level 1.
 //
 //   node tests/web/browser-test.mjs SITE_DIR [SHOTS_DIR]
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -130,6 +131,40 @@ async function withoutWebGL2(url) {
   }
 }
 
+// The first load leaves the whole game in the service worker's cache; with the server stopped
+// and the browser offline, the page loads again from there and level 1 is played to the win.
+async function offlineFromTheCache(server) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(kPhone);
+    await page.goto(server.url);
+    await page.waitForSelector('#loading', { hidden: true, timeout: 120000 });
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i)
+        await new Promise((r) => setTimeout(r, 50));
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names[0]) : null;
+      return { names, files: cache ? (await cache.keys()).map((r) => new URL(r.url).pathname) : [],
+               controlled: !!navigator.serviceWorker.controller };
+    });
+    check(cached.controlled && cached.files.includes('/poddrop.wasm') && cached.files.includes('/poddrop.data'),
+          'the service worker keeps the game for offline play', JSON.stringify(cached));
+    await server.close();
+    await page.setOfflineMode(true);
+    const script = ['wait 1', 'tap Canvas/TapToStartPanel', kLevelOne].join('\n');
+    await page.goto(`${server.url}?seed=1&script=${encodeURIComponent(script)}`);
+    const won = await runToEnd(page);
+    const level = won.state && won.state.store.CurrentLevel;
+    check(won.status === 0 && level && level.value === 1,
+          'offline, the page loads from the service worker and level 1 is won',
+          `status ${won.status}; CurrentLevel ${JSON.stringify(level)}\n${won.output}`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   await mkdir(shots, { recursive: true });
   const server = await serve(site);
@@ -140,7 +175,7 @@ async function main() {
     await browser.close();
   }
   await withoutWebGL2(server.url);
-  await server.close();
+  await offlineFromTheCache(server);
   await writeFile(join(shots, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
   console.log(failures ? `browser test: ${failures} check(s) failed` : 'browser test: passed');
   process.exit(failures ? 1 : 0);

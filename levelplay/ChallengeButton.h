@@ -1,10 +1,10 @@
 #pragma once
 #include "foundation/ZintBehaviour.h"
 
-// The HUD's way to the challenge list. The challenge manager sits in the managers' scene, out of
-// the HUD's reach, so the button's press comes here. The button is put away during a challenge:
-// starting another one from the list would leave the running countdown to time out the new
-// attempt during its lead-in.
+// The HUD's way to the challenge list. The challenge catalogue is built on level play, so the
+// press goes through the controller's challenge hooks, which the game's wiring fills in. The
+// button is put away during a challenge: starting another one from the list would leave the
+// running countdown to time out the new attempt during its lead-in.
 class ChallengeButton : public ZintBehaviour {
  public:
   template <class F>

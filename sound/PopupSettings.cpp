@@ -1,4 +1,4 @@
-#include "foundation/PopupSettings.h"
+#include "sound/PopupSettings.h"
 
 void PopupSettings::OnSettingsClosed() {
   Close(0);

@@ -3,7 +3,8 @@
 
 // The HUD's pause of a challenge attempt: shown only while a challenge is played, it opens the
 // pause popup, from which the player resumes or gives up. The challenge manager, which holds
-// the popup's template, sits in the managers' scene, out of the HUD's reach.
+// the popup's template, is built on level play, so the press goes through the controller's
+// challenge hooks.
 class ChallengePauseButton : public ZintBehaviour {
  public:
   template <class F>

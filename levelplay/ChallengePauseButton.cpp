@@ -1,6 +1,5 @@
-#include "challenges/ChallengePauseButton.h"
+#include "levelplay/ChallengePauseButton.h"
 
-#include "challenges/ChallengeManager.h"
 #include "levelplay/LevelManager.h"
 
 void ChallengePauseButton::OnEnable() {
@@ -22,5 +21,5 @@ void ChallengePauseButton::OnModeChange() {
 void ChallengePauseButton::OpenPausePopup() {
   LevelManager* level = LevelManager::Instance();
   if (!level || !level->IsChallenge()) return;
-  if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenPausePopup();
+  if (const auto& open = LevelManager::Challenges().openPausePopup) open();
 }

@@ -1,6 +1,5 @@
-#include "challenges/ChallengeButton.h"
+#include "levelplay/ChallengeButton.h"
 
-#include "challenges/ChallengeManager.h"
 #include "levelplay/LevelManager.h"
 
 void ChallengeButton::OnEnable() {
@@ -20,5 +19,5 @@ void ChallengeButton::OnModeChange() {
 }
 
 void ChallengeButton::OpenChallengePopup() {
-  if (ChallengeManager* manager = ChallengeManager::Instance()) manager->OpenChallengePopup();
+  if (const auto& open = LevelManager::Challenges().openChallengeList) open();
 }

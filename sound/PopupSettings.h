@@ -1,7 +1,8 @@
 #pragma once
 #include "foundation/PopupBase.h"
 
-// The settings window; its controls are laid out in its template.
+// The settings window; its controls are laid out in its template: the sound toggle of this
+// folder and the haptics toggle of the foundation.
 class PopupSettings : public ZintGames::Popup::PopupBase {
  public:
   template <class F>

@@ -1,0 +1,22 @@
+# Reads the layer table (cmake/layers.txt) into POD_LAYER_FOLDERS and POD_LAYER_LIBRARIES: the
+# folders that build a library, lowest layer first, and the static library each one builds.
+set(pod_layer_table ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pod_layer_table})
+# Folder lines have four fields; the "opens" lines (for the layering check alone) have three.
+file(STRINGS ${pod_layer_table} pod_layer_lines REGEX "^[^#|]+[|][^|]+[|][^|]+[|]")
+set(POD_LAYER_FOLDERS "")
+set(POD_LAYER_LIBRARIES "")
+foreach(line IN LISTS pod_layer_lines)
+  string(REPLACE "|" ";" fields "${line}")
+  list(GET fields 1 folder)
+  list(GET fields 2 library)
+  string(STRIP "${folder}" folder)
+  string(STRIP "${library}" library)
+  if(NOT library STREQUAL "-")
+    list(APPEND POD_LAYER_FOLDERS ${folder})
+    list(APPEND POD_LAYER_LIBRARIES ${library})
+  endif()
+endforeach()
+if(NOT POD_LAYER_FOLDERS)
+  message(FATAL_ERROR "${pod_layer_table}: no folder builds a library")
+endif()

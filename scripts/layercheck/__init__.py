@@ -1,0 +1,1 @@
+"""The layering check of scripts/layering.py, by part."""
