@@ -175,6 +175,10 @@ void AdManager::OnRewardedAdFailedEvent(const std::string&, int errorCode) {
 
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, int errorCode) {
   Log::Warning("Rewarded ad failed to display with error code: " + std::to_string(errorCode));
+  // Answered as a video not watched: a caller left waiting would hold what it paused for the
+  // video (a challenge's countdown, a tool button's readiness) for good. A second request
+  // refused while a video plays is answered by that video's end.
+  if (!engine::AdNetwork::Current().showing()) AnswerPending(false);
   LoadRewardedAd();
 }
 

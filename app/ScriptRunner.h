@@ -20,6 +20,9 @@ class ScriptRunner {
   // Called before every frame; queues input and does the file work of the actions now due.
   Status BeforeFrame(engine::Engine& engine);
   const std::string& error() const { return error_; }
+  // Adds an action after the last one, for a driver that decides its actions as it goes (the
+  // random player of tools/monkey); the actions play exactly as they would from a file.
+  void Append(ScriptAction action) { actions_.push_back(std::move(action)); }
   void SetRenderer(engine::Renderer* renderer) { renderer_ = renderer; }
 
  private:

@@ -72,6 +72,9 @@ void BallType::UnlockBall() const {
 }
 
 void BallType::Grant(const char* reason) const {
+  // A skin already owned (a challenge's prize ball bought before it was won) gains nothing, and
+  // the ledger lists only what reached the player.
+  if (IsUnlocked()) return;
   engine::PlayerPrefs::Transaction grant;
   UnlockBall();
   Payments::BallGranted(Id, reason);

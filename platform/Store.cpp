@@ -297,9 +297,11 @@ bool Store::SaveNow(int wait) {
   std::vector<StoreChange> changes;
   changes.reserve(pending_.size());
   for (const auto& [key, value] : pending_) changes.push_back({key, value});
+  if (commitObserver_) commitObserver_(clearPending_, changes, false);
   const SaveFile::Result result = file_->Write(clearPending_, changes, wait);
   if (result.fault == SaveFault::None) {
     ++commits_;
+    if (commitObserver_) commitObserver_(clearPending_, changes, true);
     pending_.clear();
     clearPending_ = false;
     Recovered();

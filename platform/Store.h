@@ -116,6 +116,13 @@ class Store {
   // The fault in a few words for the player.
   std::string faultText() const;
 
+  // Told of every write to the file: just before it begins (`committed` false) and once it has
+  // committed (true); a write that fails is not told the second time. A tool that kills the
+  // game at random moments learns from it what the file must hold afterwards.
+  using CommitObserver =
+      std::function<void(bool clearAll, const std::vector<StoreChange>& changes, bool committed)>;
+  void SetCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
+
   // How long a write may wait for another program's lock: short, since it runs inside a frame.
   static constexpr int kWriteWaitMilliseconds = 2;
   // Start-up and quit run outside play, so they wait longer.
@@ -164,6 +171,7 @@ class Store {
   SaveFault fault_ = SaveFault::None;
   std::string faultDetail_;
   std::chrono::steady_clock::time_point nextRetry_{};
+  CommitObserver commitObserver_;
 };
 
 // The engine's store in the spelling game code uses.

@@ -234,7 +234,7 @@ TEST_F(AdManagerTest, AFailedLoadIsRetriedEveryThreeSeconds) {
   EXPECT_FALSE(Ads()->IsRewardedVideoReady());
 }
 
-TEST_F(AdManagerTest, AFailedDisplayReloadsAtOnceAndKeepsTheCallbackPending) {
+TEST_F(AdManagerTest, AFailedDisplayReloadsAtOnceAndAnswersNotWatched) {
   Start(AdMode::FailShow);
   ASSERT_TRUE(WaitForVideo());
   Answers answers;
@@ -243,9 +243,11 @@ TEST_F(AdManagerTest, AFailedDisplayReloadsAtOnceAndKeepsTheCallbackPending) {
   EXPECT_TRUE(
       Log::Contains(LogLevel::Warning, "Rewarded ad failed to display with error code: -23"));
   EXPECT_EQ(Network().loadRequests(), 2) << "the next video is asked for at once";
-  EXPECT_FALSE(Ads()->successRewardedVideo.empty()) << "neither answered nor cleared";
+  EXPECT_TRUE(Ads()->successRewardedVideo.empty());
+  EXPECT_EQ(answers.no, 1) << "answered once, as not watched";
   RunFor(5);
-  EXPECT_EQ(answers.yes + answers.no, 0);
+  EXPECT_EQ(answers.yes, 0);
+  EXPECT_EQ(answers.no, 1);
   EXPECT_FALSE(Network().showing());
 }
 

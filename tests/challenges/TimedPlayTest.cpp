@@ -190,6 +190,24 @@ TEST_F(TimedPlayTest, TheGameStandsStillUnderAShakeVideo) {
   EXPECT_FALSE(shake->IsReadyToUse());
 }
 
+// A video that cannot be shown buys nothing and holds nothing: the countdown runs on and the
+// button goes back to waiting for a video.
+TEST_F(TimedPlayTest, AVideoThatFailsToShowLeavesTheCountdownRunning) {
+  StartCup(AdMode::FailShow, {{"ShakeButtonFree", 1}});
+  ASSERT_TRUE(LeadInOver());
+  ASSERT_TRUE(WaitForVideo());
+  ShakeButton* shake = engine->FindObjectOfType<ShakeButton>();
+  Tap(shake->gameObject());
+  Step(2);
+  EXPECT_FALSE(Network().showing());
+  const int score = Level().score;
+  RunFor(3);
+  EXPECT_TRUE(CountdownRunning());
+  EXPECT_LE(Level().score, score - 2) << "the countdown went on";
+  EXPECT_FALSE(shake->IsReadyToUse()) << "no shake for a video not watched";
+  EXPECT_TRUE(shake->IsInvoking("CheckButtonReady")) << "the button waits for the next video";
+}
+
 // The shake is paid for around the drop that solves the pod: the video is answered while the
 // balls are where they were at the press, so the challenge is won after it, and nothing starts
 // the countdown again under the won popup: no failed popup over it, one reward, one event.

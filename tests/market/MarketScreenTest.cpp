@@ -267,6 +267,20 @@ TEST_F(MarketScreenTest, AVideoClosedEarlyCountsNothing) {
   EXPECT_EQ(Row(5).videoAmountText->text(), "x5");
 }
 
+// A skin granted again (a prize ball already bought) gains the player nothing and the ledger
+// says nothing of it; the first grant is logged once.
+TEST_F(MarketScreenTest, AGrantOfASkinAlreadyOwnedIsNotLogged) {
+  Start(0);
+  const BallType& striped = *Row(4).details;
+  engine::Log::Clear();
+  striped.Grant(Payments::kChallenge);
+  striped.Grant(Payments::kChallenge);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall4"), 1);
+  int lines = 0;
+  for (const auto& e : engine::Log::Entries()) lines += e.message.rfind("ball Ball4 ", 0) == 0;
+  EXPECT_EQ(lines, 1);
+}
+
 // Closing the market hands its rows back to the effect pool; the next market lends them again.
 TEST_F(MarketScreenTest, TheRowsGoBackToThePool) {
   Start(0);

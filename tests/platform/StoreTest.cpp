@@ -193,3 +193,34 @@ TEST(StoreTest, SurvivesAProcessKilledInTheMiddleOfABurstOfWrites) {
 }
 
 }  // namespace
+
+// A tool that kills the game learns from the observer what the file must hold: each commit is
+// told before it starts and after it has committed, with a transaction's writes as one.
+TEST(StoreTest, TheCommitObserverHearsEachCommitBeforeAndAfterItWithItsChanges) {
+  TempDir dir;
+  auto s = Store::OpenFile((dir.path() / "save.db").string());
+  std::vector<std::string> heard;
+  s->SetCommitObserver(
+      [&](bool clearAll, const std::vector<engine::StoreChange>& changes, bool committed) {
+        std::string line = std::string(committed ? "done" : "begin") + (clearAll ? " clear" : "");
+        for (const auto& c : changes) line += " " + c.key + (c.value ? "=" : "-");
+        heard.push_back(line);
+      });
+  s->SetInt("a", 1);
+  {
+    Store::Transaction t(*s);
+    s->SetInt("b", 2);
+    s->DeleteKey("a");
+    EXPECT_EQ(heard.size(), 2u) << "nothing is written while a transaction is open";
+  }
+  s->DeleteAll();
+  EXPECT_EQ(heard, (std::vector<std::string>{"begin a=", "done a=", "begin a- b=", "done a- b=",
+                                             "begin clear", "done clear"}));
+  // A store in memory writes no file, so there is nothing to tell.
+  auto memory = Store::OpenMemory();
+  bool told = false;
+  memory->SetCommitObserver(
+      [&](bool, const std::vector<engine::StoreChange>&, bool) { told = true; });
+  memory->SetInt("a", 1);
+  EXPECT_FALSE(told);
+}
