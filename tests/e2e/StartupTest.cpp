@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/e2e/RunSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--quality ultra", "--quality"}, BadArgs{"--quality", "--quality"},
         BadArgs{"--window 540", "--window takes WIDTHxHEIGHT"},
         BadArgs{"--window 540x", "--window's height takes a whole number from 64 to 8192"},
-        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"},
+        BadArgs{"--log-level loud", "--log-level"}, BadArgs{"--log-level", "--log-level"}),
+    [](const auto& info) {
+      // "--seed -3" reads "seed_minus_3", apart from a seed of 3.
+      std::string words = info.param.args;
+      for (size_t at = words.find(" -"); at != std::string::npos; at = words.find(" -", at + 1)) {
+        if (words.compare(at, 3, " --") != 0) words.replace(at, 2, " minus ");
+      }
+      return testing_support::CaseName(words);
+    });
 
 // The largest seed and a plain zero are seeds like any other.
 TEST(StartupTest, TheWholeSeedRangeIsAccepted) {

@@ -7,6 +7,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/render/RenderWorld.h"
+#include "tests/support/CaseName.h"
 
 using engine::Material;
 using engine::MeshFilter;
@@ -93,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "needs a \"name\""},
         BadData{R"({"type": "LineStrip", "points": [{"position": [0, 0, 0]}]})", "LineStrip.points",
                 "exactly two points"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) {
+      return testing_support::CaseName(info.param.field + " " + info.param.reason);
+    });
 
 TEST_F(RenderDataTest, RenderersNamingAMaterialShareItUntilOneAsksForItsOwn) {
   ASSERT_EQ(LoadError(R"({"objects": [
