@@ -93,7 +93,7 @@ struct BadArgs {
   const char* reason;
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case in a failure's message instead of dumping its bytes.
 inline void PrintTo(const BadArgs& c, std::ostream* os) {
   *os << c.args;
 }

@@ -72,7 +72,7 @@ struct LevelChoice {
   int (*level)(int s, int l);  // 0-based
 };
 
-// Named by where it falls, so the test's name is the same in every build.
+// Named by where it falls in a failure's message too, not by its bytes.
 void PrintTo(const LevelChoice& choice, std::ostream* os) {
   *os << choice.name;
 }
