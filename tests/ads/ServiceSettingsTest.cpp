@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"NegativeLoadSeconds", "adNetwork", "loadSeconds", -1},
         BadValue{"NoVideoSeconds", "adNetwork", "videoSeconds", 0},
         BadValue{"ErrorCodeAsText", "adNetwork", "failLoadErrorCode", "x"},
+        BadValue{"NoFillErrorCodeBeyondAnInt", "adNetwork", "noFillErrorCode", uint64_t{1} << 40},
+        BadValue{"ShowErrorCodeBelowAnInt", "adNetwork", "failShowErrorCode", -(int64_t{1} << 33)},
         BadValue{"InitialiseSecondsMissing", "adNetwork", "initialiseSeconds", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
