@@ -102,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"type": "LineStrip", "points": [{"position": [0, 0, 0]}]})", "LineStrip.points",
                 "exactly two points"}),
     [](const auto& info) {
-      return testing_support::CaseName(info.param.field + " " + info.param.reason);
+      // Named by the component as written, which tells apart two bad values of one field.
+      std::string words;
+      for (const char c : info.param.component)
+        words += c == '-' ? std::string(" minus ") : std::string(1, c);
+      const std::string type = "\"type\":";
+      if (const size_t at = words.find(type); at != std::string::npos) words.erase(at, type.size());
+      return testing_support::CaseName(words);
     });
 
 TEST_F(RenderDataTest, RenderersNamingAMaterialShareItUntilOneAsksForItsOwn) {
