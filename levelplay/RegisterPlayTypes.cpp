@@ -19,6 +19,7 @@
 #include "levelplay/LevelTransition.h"
 #include "levelplay/MapObject.h"
 #include "levelplay/Pod.h"
+#include "levelplay/PodOutline.h"
 #include "levelplay/PopupWinCheck.h"
 #include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
@@ -33,6 +34,8 @@
 
 void RegisterPlayTypes() {
   engine::RegisterType<Pod>("Pod");
+  // A pod file is its outline; its template is made from it when it is first named.
+  engine::TypeRegistry::Global().AddTemplateMaker("Pod", &PodOutline::MakeTemplate);
   engine::RegisterType<ZintGames::Examples::MapObject>("ZintGames::Examples::MapObject");
   engine::RegisterType<Ball>("Ball");
   engine::RegisterType<ExplosionEffect>("ExplosionEffect");
