@@ -239,17 +239,35 @@ struct Bounds {
 };
 
 // A framing that shows the pod, its rims and the strip under it where a ball that falls out
-// bursts, on the narrowest phone screen (9:19.5); the shipped pods are tuned by hand from it.
-PodOutline::Camera DefaultFraming(const Bounds& inside, double thickness) {
+// bursts, clear of the HUD, the coin counter and the ball panel on a 9:16 and a 9:19.5 screen
+// (PodFramingTest holds every pod to that). The shipped pods are tuned by hand from here.
+PodOutline::Camera DefaultFraming(const Bounds& drawn) {
+  // What the screens leave for the pod: the narrower screen's width, and the band of its height
+  // between the ball panel and the coin counter, as shares of the picture.
   constexpr double kNarrowAspect = 540.0 / 1170.0;
+  constexpr double kWidthShare = 0.96;
+  constexpr double kBandBottom = 0.16;
+  constexpr double kBandTop = 0.79;
+  // A fallen ball bursts on the floor below the pod, this far out past its walls and up to
+  // this height; the rim trims stand out in front of the walls by this much.
   constexpr double kFallReach = 0.45;
-  constexpr double kFloorZone = -1.45;
-  const double halfWidth =
-      std::max(std::abs(inside.left), std::abs(inside.right)) + thickness + kFallReach;
-  const double tanHalf = halfWidth / (0.96 * -kCameraZ) / kNarrowAspect;
+  constexpr double kFloorTop = -1.0;
+  constexpr double kFrontOfTrims = 0.81;
+  const double distance = -kCameraZ;
+  const double halfWidth = std::max(std::abs(drawn.left), std::abs(drawn.right));
+  const double top = drawn.top;
+  const double wide =
+      std::max((halfWidth + kFallReach) / distance, halfWidth / (distance - kFrontOfTrims)) /
+      (kWidthShare * kNarrowAspect);
+  const double tall =
+      (top - kFloorTop) / ((kBandTop - kBandBottom) * 2 * (distance - kFrontOfTrims));
+  const double tanHalf = std::max(wide, tall);
   PodOutline::Camera c;
-  c.fieldOfView = std::ceil(Degrees(2 * std::atan(tanHalf)) * 2) / 2;
-  c.height = OnGrid((inside.top + kFloorZone) / 2);
+  // Half a degree more than the tightest fit, on a half-degree step.
+  c.fieldOfView = std::ceil(Degrees(2 * std::atan(tanHalf)) * 2) / 2 + 0.5;
+  const double viewHeight = 2 * distance * std::tan(Radians(c.fieldOfView / 2));
+  const double middle = (top + kFloorTop) / 2;
+  c.height = OnGrid(middle + (0.5 - (kBandBottom + kBandTop) / 2) * viewHeight);
   return c;
 }
 
@@ -391,6 +409,13 @@ Json PodOutline::MakeTemplate(const Json& source, engine::ReadContext& ctx) {
   Bounds inside;
   for (const Stop& s : stops) {
     if (s.point) inside.Take(*s.point);
+    if (const auto& arc = s.arc) {
+      for (int i = 0; i <= arc->pieces; ++i) {
+        const double at = Radians(arc->from + (arc->to - arc->from) * i / arc->pieces);
+        inside.Take({arc->center.x + arc->radius * std::cos(at),
+                     arc->center.y + arc->radius * std::sin(at)});
+      }
+    }
   }
 
   Json model = Json::array();
@@ -439,7 +464,29 @@ Json PodOutline::MakeTemplate(const Json& source, engine::ReadContext& ctx) {
                                "materials/PodTrim"));
   }
 
-  const Camera camera = pod.camera.value_or(DefaultFraming(inside, pod.thickness));
+  // Everything the pod draws, as it leans, for the camera.
+  Bounds drawn;
+  const double leanCos = std::cos(Radians(pod.lean));
+  const double leanSin = std::sin(Radians(pod.lean));
+  const auto takeDrawn = [&](Point p) {
+    drawn.Take({p.x * leanCos - p.y * leanSin, p.x * leanSin + p.y * leanCos});
+  };
+  for (const Piece* p : built) {
+    const Point u{std::cos(Radians(p->angle)), std::sin(Radians(p->angle))};
+    for (double along : {-0.5, 0.5}) {
+      for (double across : {-0.5, 0.5}) {
+        takeDrawn({p->center.x + u.x * along * p->length - u.y * across * p->thickness,
+                   p->center.y + u.y * along * p->length + u.x * across * p->thickness});
+      }
+    }
+  }
+  for (const Trim& t : trims) {
+    for (double side : {-0.5, 0.5}) {
+      for (double rise : {-0.5, 0.5})
+        takeDrawn({t.position.x + side * t.width, t.position.y + rise * kTrimHeight});
+    }
+  }
+  const Camera camera = pod.camera.value_or(DefaultFraming(drawn));
   const Point spawn = pod.spawnPoint.value_or(Point{0, OnGrid(inside.top + kSpawnAbove)});
   const std::string& root = pod.name;
   Json made = {
