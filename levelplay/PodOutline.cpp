@@ -51,9 +51,9 @@ namespace {
 using engine::Json;
 using Point = PodOutline::Point;
 
-// Pieces are placed on a 0.1 mm grid and turned in steps of a thousandth of a degree, so a pod
-// is built alike wherever its trigonometry runs (the browser's maths library rounds its last
-// bits differently) and a point written to a few decimals gives the same pod every time.
+// Pieces are placed on a 0.1 mm grid and turned in steps of a thousandth of a degree, so the
+// last bits of the trigonometry (which maths libraries round each their own way) never decide
+// where a wall stands, and a pod written to a few decimals is built the same everywhere.
 double OnGrid(double v) {
   return std::round(v * 1e4) / 1e4;
 }
@@ -84,7 +84,6 @@ struct Piece {
   // The way the outline walks along the piece, outward normal on its right: for the drawn
   // outline along the pieces' faces.
   Point along;
-  bool inOutline = false;
 };
 
 Point Add(Point a, Point b) {
@@ -128,7 +127,6 @@ Piece WallPiece(const std::string& name, Point a, Point b, double reachA, double
   p.length = OnGrid(len + reachA + reachB);
   p.thickness = thickness;
   p.along = u;
-  p.inOutline = true;
   return p;
 }
 
@@ -161,7 +159,6 @@ void ArcPieces(const PodOutline::Arc& arc, double thickness, std::vector<Piece>&
     p.thickness = thickness;
     p.colliderLength = arc.colliderLength;
     p.along = {std::cos(Radians(at + walk)), std::sin(Radians(at + walk))};
-    p.inOutline = true;
     out.push_back(p);
   }
 }
@@ -322,6 +319,7 @@ Json PodOutline::MakeTemplate(const Json& source, engine::ReadContext& ctx) {
       Check(arc->from != arc->to, ctx, "to", "the arc must turn");
       Check(!arc->name.empty(), ctx, "name", "the arc's pieces need a name");
       Check(arc->colliderLength > 0, ctx, "colliderLength", "must be more than 0");
+      Check(arc->pieceLength.value_or(1) > 0, ctx, "pieceLength", "must be more than 0");
       ArcPieces(*arc, pod.thickness, chain);
       continue;
     }
@@ -346,6 +344,8 @@ Json PodOutline::MakeTemplate(const Json& source, engine::ReadContext& ctx) {
       reachA = (*given.reach)[0];
       reachB = (*given.reach)[1];
     }
+    Check(std::hypot(b.x - a.x, b.y - a.y) + reachA + reachB > 1e-6, ctx, "reach",
+          "the wall would have no length");
     const std::string name = given.name.empty() ? "Wall" + std::to_string(wall - 1) : given.name;
     chain.push_back(WallPiece(name, a, b, reachA, reachB, pod.thickness));
   }
