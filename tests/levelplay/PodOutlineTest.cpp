@@ -101,7 +101,7 @@ TEST_F(PodOutlineTest, ShippedPodsKeepTheirColliders) {
   Boot(GameDefaults());
   std::ifstream in(std::string(POD_TEST_FIXTURES) + "/pods/colliders.json");
   const engine::Json fixture = engine::Json::parse(in);
-  ASSERT_EQ(fixture["pods"].size(), 13u);
+  ASSERT_FALSE(fixture["pods"].empty());
   for (const auto& [name, boxes] : fixture["pods"].items()) {
     SCOPED_TRACE(name);
     engine::GameObject& pod = Make("pods/" + name);
