@@ -237,14 +237,15 @@ struct Bounds {
 
 // A framing that shows the pod, its rims and the strip under it where a ball that falls out
 // bursts, clear of the HUD, the coin counter and the ball panel on a 9:16 and a 9:19.5 screen
-// (PodFramingTest holds every pod to that). The shipped pods are tuned by hand from here.
+// (PodFramingTest holds every pod to that). A pod file may frame itself tighter by hand.
 PodOutline::Camera DefaultFraming(const Bounds& drawn) {
   // What the screens leave for the pod: the narrower screen's width, and the band of its height
-  // between the ball panel and the coin counter, as shares of the picture.
+  // between the ball panel and the buttons down the HUD's sides (the coin counter, the market
+  // and the challenges), as shares of the picture.
   constexpr double kNarrowAspect = 540.0 / 1170.0;
   constexpr double kWidthShare = 0.96;
   constexpr double kBandBottom = 0.16;
-  constexpr double kBandTop = 0.79;
+  constexpr double kBandTop = 0.70;
   // A fallen ball bursts on the floor below the pod, this far out past its walls and up to
   // this height; the rim trims stand out in front of the walls by this much.
   constexpr double kFallReach = 0.45;
