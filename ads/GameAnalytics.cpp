@@ -18,6 +18,10 @@ void GameAnalytics::ReplayLevel(int level) {
   engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", level}});
 }
 
+void GameAnalytics::LevelFail(int level) {
+  engine::AnalyticsService::Current().LogEvent("level_fail", {{"level", level}});
+}
+
 void GameAnalytics::LevelFinish(int level, const std::string& userVersion) {
   const std::string number = std::to_string(level);
   Track(AdBuildSettings::Current().levelFinishedEventToken, "level", number);

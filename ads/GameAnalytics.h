@@ -17,6 +17,9 @@ class GameAnalytics {
 
   // "replay_level" with the 1-based level being replayed.
   static void ReplayLevel(int level);
+  // "level_fail" with the 1-based level whose try has run out of balls with one stuck above
+  // the line; once per try.
+  static void LevelFail(int level);
   // The level-finished attribution event, then "level_finish" with the 1-based level won and
   // the player's user version, then the buffered analytics events are sent at once.
   static void LevelFinish(int level, const std::string& userVersion);

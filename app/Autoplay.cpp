@@ -20,6 +20,7 @@
 #include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
 #include "market/BallType.h"
+#include "market/PopupNewBall.h"
 #include "platform/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Button.h"
@@ -202,10 +203,23 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   PopupPlayChallenge* challenge = engine.FindObjectOfType<PopupPlayChallenge>();
   // Outside a challenge, the claim of one passed in a run that ended before it.
   PopupWinChallenge* claim = engine.FindObjectOfType<PopupWinChallenge>();
-  if (!chest && !win && !offer && !challenge && !claim) return false;
+  // The moment of a skin won sits above the popup that won it.
+  PopupNewBall* moment = engine.FindObjectOfType<PopupNewBall>();
+  if (!chest && !win && !offer && !challenge && !claim && !moment) return false;
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
+  if (moment) {
+    // The bot keeps the skin it plays with: LATER where there is the choice.
+    engine::Vector2 at;
+    for (const auto* way : {&moment->laterButton, &moment->useButton}) {
+      if (Pressable(*way) && BotFinger::CentreOf((*way)->gameObject(), at)) {
+        TapObject(engine, at);
+        break;
+      }
+    }
+    return true;
+  }
   if (chest) return PassChest(engine, *chest);
   if (claim) {
     engine::Vector2 at;

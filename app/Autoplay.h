@@ -53,7 +53,8 @@ class Autoplay {
   // A stuck try: the shake, when its use is free or a video is ready to pay for it.
   bool TryShake(engine::Engine& engine);
   // Leads through the popups after a win as a player would: the chests with their keys (and
-  // three more for a video), then the way out, the next or triple button, and the skin offer.
+  // three more for a video), then the way out, the next or triple button, the skin offer, and
+  // the moment of a skin won (left for later where it may be).
   // True while a popup is open.
   bool PassPopups(engine::Engine& engine);
   bool PassChest(engine::Engine& engine, PopupChess& chest);

@@ -15,6 +15,10 @@ nlohmann::json LevelState() {
   LevelManager* level = LevelManager::Instance();
   if (!level) return out;
   out["challenge"] = level->IsChallenge();
+  // The level on screen, from 1: a won one played again, or the stored one.
+  out["playedLevel"] = level->PlayedLevel() + 1;
+  out["replay"] = level->IsReplay();
+  out["outOfBalls"] = level->IsOutOfBalls();
   // The countdown as the HUD shows it: the whole seconds left, the label and whether it runs.
   out["countdown"] = {{"score", level->score},
                       {"shown", level->timeText ? level->timeText->text() : ""},

@@ -31,6 +31,7 @@ void PopupBase::Show(float animationDuration) {
   grow.islocal = true;
   grow.time = animationDuration;
   grow.easetype = ease;
+  grow.ignoretimescale = animatesOnRealTime;
   grow.oncomplete = "OnShowCompleted";
   grow.oncompletetarget = engine::Ref<engine::GameObject>(&gameObject());
   engine::NamedTween::ScaleTo(content, grow);
@@ -45,6 +46,7 @@ void PopupBase::Show(float animationDuration) {
   fade.to = targetAlpha;
   fade.time = 0.2f;
   fade.easetype = engine::EaseType::OutSine;
+  fade.ignoretimescale = animatesOnRealTime;
   fade.onupdate = [self = engine::Ref<PopupBase>(this)](float alpha) {
     if (self) self->OnFadeUpdate(alpha);
   };

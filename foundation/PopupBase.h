@@ -51,6 +51,9 @@ class PopupBase : public ZintBehaviour {
   void Start() override;
 
   engine::Routine DelayedClose(float delay);
+
+  // A popup that holds game time while it is open shows itself on real time.
+  bool animatesOnRealTime = false;
 };
 
 }  // namespace ZintGames::Popup

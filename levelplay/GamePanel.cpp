@@ -32,8 +32,9 @@ void GamePanel::OnModeChange() {
 }
 
 void GamePanel::ShowLevelNumber() {
-  const int current = UserDataManager::Instance() ? UserDataManager::Instance()->CurrentLevel() : 0;
-  levelText->SetText("LEVEL " + std::to_string(current + 1));
+  const LevelManager* level = LevelManager::Instance();
+  const int played = level ? level->PlayedLevel() : 0;
+  levelText->SetText("LEVEL " + std::to_string(played + 1));
 }
 
 void GamePanel::OnPopupsChanged() {
@@ -61,6 +62,10 @@ void GamePanel::OnEnable() {
     if (!challenge) ShowLevelNumber();
     levelText->gameObject().SetActive(!challenge);
   }
+  const bool replay = level && level->IsReplay();
+  if (levelsButton) levelsButton->SetActive(replay);
+  if (challengesButton && replay) challengesButton->SetActive(false);
+  if (challengesButton && !replay && !challenge) challengesButton->SetActive(true);
   if (StoreNotificationHandler* badge = StoreNotificationHandler::Instance()) {
     badge->CheckForNotification(0);
   }
@@ -72,6 +77,10 @@ void GamePanel::Restart() {
 
 void GamePanel::ShowSettings() {
   if (LevelManager* level = LevelManager::Instance()) level->ShowSettings();
+}
+
+void GamePanel::OpenLevelSelect() {
+  if (LevelManager* level = LevelManager::Instance()) level->ShowLevelSelect();
 }
 
 void GamePanel::OpenMarket() {

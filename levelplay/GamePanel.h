@@ -18,9 +18,12 @@ class GamePanel : public ZintBehaviour {
     ZintBehaviour::Fields(f);
     f.Field("levelText", &GamePanel::levelText);
     f.Field("boomButton", &GamePanel::boomButton);
+    f.Field("challengesButton", &GamePanel::challengesButton);
+    f.Field("levelsButton", &GamePanel::levelsButton);
     f.Method("Restart", &GamePanel::Restart);
     f.Method("ShowSettings", &GamePanel::ShowSettings);
     f.Method("OpenMarket", &GamePanel::OpenMarket);
+    f.Method("OpenLevelSelect", &GamePanel::OpenLevelSelect);
   }
 
   // The HUD's restart and settings buttons: the level controller lives outside the HUD's
@@ -29,6 +32,9 @@ class GamePanel : public ZintBehaviour {
   void ShowSettings();
   // The market button: the market manager sits in the managers' scene, out of the HUD's reach.
   void OpenMarket();
+  // During a replay the level select takes the challenge list's place: the way back to the
+  // stored level, or to another won one.
+  void OpenLevelSelect();
 
   engine::Label* LevelText() const { return levelText.Get(); }
   // Whether the HUD's buttons take presses now.
@@ -47,6 +53,8 @@ class GamePanel : public ZintBehaviour {
 
   engine::Ref<engine::Label> levelText;
   engine::Ref<engine::GameObject> boomButton;
+  engine::Ref<engine::GameObject> challengesButton;
+  engine::Ref<engine::GameObject> levelsButton;
   // Gates every button of the HUD at once; made on the panel when its template has none.
   engine::Ref<engine::CanvasGroup> gate;
   bool isRegister = false;

@@ -25,6 +25,12 @@ void LevelManager::SetIsChallenge(bool value) {
   OnModeChange.Invoke();
 }
 
+int LevelManager::PlayedLevel() const {
+  if (replayLevel) return *replayLevel;
+  const UserDataManager* user = UserDataManager::Instance();
+  return user ? user->CurrentLevel() : 0;
+}
+
 void LevelManager::OnEnable() {
   ResolveSceneLinks(false);
   SubscribeMarket();
@@ -81,6 +87,7 @@ void LevelManager::InitLevel(const std::vector<LevelTable::BallItem>& ballItems)
     _ballPanel->OnSkinChange();
   }
   SetActiveBallPanel(false);
+  StartTry();
   StartCheckValid();
   if (IsChallenge()) OnTapToStart();
 }
@@ -103,6 +110,7 @@ void LevelManager::SetActiveGamePanel(bool isActive) {
 void LevelManager::ShowTapToStart() {
   ResolveSceneLinks(false);
   if (tapToStartPanel) {
+    if (tapToStartPanel->gameObject().activeSelf()) tapToStartPanel->ShowLevel();
     tapToStartPanel->gameObject().SetActive(true);
   } else {
     engine::Log::Warning("LevelManager: no tap-to-start panel to show");
@@ -118,14 +126,13 @@ void LevelManager::ResetPlay() {
   Events::OnRestartAction();
   for (BallInfo& info : ballInfos) info.SetCurrentAmount(info.ballAmount());
   Events::OnRefreshBallSpawnerAction();
+  StartTry();
 }
 
 void LevelManager::Restart() {
   ResetPlay();
   if (IsChallenge()) return;
-  UserDataManager* user = UserDataManager::Instance();
-  const int level = (user ? user->CurrentLevel() : 0) + 1;
-  engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", level}});
+  engine::AnalyticsService::Current().LogEvent("replay_level", {{"level", PlayedLevel() + 1}});
 }
 
 void LevelManager::ShowSettings() {

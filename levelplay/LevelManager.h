@@ -23,8 +23,9 @@
 //     the game has no win popup), which empties the level, builds the next one (back to 2) and
 //     then offers a skin, a new challenge or the tap-to-start panel.
 // The boom and shake tools are in LevelManagerTools.cpp, timed challenges (the lead-in, the
-// countdown, retry and give-up) in LevelManagerChallenge.cpp, and the lookup of references that
-// sit in other scene files in LevelManagerSceneLinks.cpp.
+// countdown, retry and give-up) in LevelManagerChallenge.cpp, won levels played again from the
+// level select in LevelManagerReplay.cpp, and the lookup of references that sit in other scene
+// files in LevelManagerSceneLinks.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -154,6 +155,9 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   engine::TemplateRef popupSkinUnlockedTemplate;
   engine::TemplateRef popupWinChallengeTemplate;
   engine::TemplateRef popupFailedChallengeTemplate;
+  // The level select, and the end of a won level played again.
+  engine::TemplateRef popupLevelSelectTemplate;
+  engine::TemplateRef popupReplayWinTemplate;
   engine::Ref<TapToStartPanel> tapToStartPanel;
   engine::Ref<GamePanel> gamePanel;
   engine::TemplateRef boomTemplate;
@@ -172,6 +176,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // while the boom waited for a ball or counted down); `ballChosen` says whether a ball had
   // been tapped. The boom button gives the use back for a boom that never chose its ball.
   engine::Action<bool> OnBoomCancelled;
+  // Told of every whole second the challenge countdown shows, down to 0 when the time is up.
+  engine::Action<int> OnCountdownSecond;
   int32_t score = 0;
   SceneLinks sceneLinks;
 
@@ -188,6 +194,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     f.Field("popupSkinUnlockedTemplate", &LevelManager::popupSkinUnlockedTemplate);
     f.Field("popupWinChallengeTemplate", &LevelManager::popupWinChallengeTemplate);
     f.Field("popupFailedChallengeTemplate", &LevelManager::popupFailedChallengeTemplate);
+    f.Field("popupLevelSelectTemplate", &LevelManager::popupLevelSelectTemplate);
+    f.Field("popupReplayWinTemplate", &LevelManager::popupReplayWinTemplate);
     f.Field("tapToStartPanel", &LevelManager::tapToStartPanel);
     f.Field("gamePanel", &LevelManager::gamePanel);
     f.Field("boomTemplate", &LevelManager::boomTemplate);
@@ -209,6 +217,20 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   bool IsChallenge() const { return isChallenge; }
   void SetIsChallenge(bool value);
+  // The level in normal play, counted from 0: a won level played again, or the stored one.
+  int PlayedLevel() const;
+
+  // Playing won levels again. The stored progress, the chest's and every reward stay as they
+  // are: a replay pays nothing and is not stored (a start after a kill is back on the stored
+  // level).
+  bool IsReplay() const { return replayLevel.has_value(); }
+  // The level select: the levels won so far and the next.
+  void ShowLevelSelect();
+  // Builds `level` (from 0) and waits on its start panel: a won level is replayed, the next one
+  // (the stored level) is simply played. Anything else, or a challenge in play, is refused.
+  void ReplayLevel(int level);
+  // Back from a replay to the stored level, on its start panel.
+  void EndReplay();
 
   // Level play.
   void InitLevel(const std::vector<LevelTable::BallItem>& ballItems);
@@ -236,6 +258,13 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // challenge has timed out and no boom runs.
   bool CanUseTools() const;
 
+  // Every count spent and a ball stuck out above the line through this many checks in a row
+  // (two seconds, a boom's own time not counted): the try is lost unless a tool or a restart
+  // moves it on.
+  static constexpr int kOutOfBallsChecks = 20;
+  // A ball that falls out gives its count back at once, and the try is on again.
+  bool IsOutOfBalls() const { return stuckChecks >= kOutOfBallsChecks && CheckBallAmount(); }
+
   // Timed challenges. The countdown runs only while nothing holds it: a tool's press or video
   // (PauseCountdown until ContinueCountdown), the win check, and any popup on screen.
   void PlayChallenge();
@@ -247,6 +276,12 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   // Shows the tap-to-start panel (after a level is built and no offer is pending).
   void ShowTapToStart();
+  // The chest rule: a normal level won with the chest progress at 3 opens the chest popup when
+  // the level reached is above 5.
+  static bool ChestDueAt(int progressBefore, int levelAfter);
+  // The number of the level whose win opens the next chest, for a player whose last win
+  // reached `level` (the stored level after it) with the chest progress `progress` (0 to 3).
+  static int NextChestLevel(int level, int progress);
   // Whether any popup is on screen (the win check included).
   static bool AnyPopupOpen();
   // At a start, after the first level is built: the rewards that the last run ended before
@@ -301,6 +336,10 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   void EndAttempt();
   // (Re)starts the repeating "CheckValid", first run in this frame's timer step.
   void StartCheckValid();
+  // One check's verdict on being out of balls; the first time a try gets there it is reported.
+  void NoteStuck(bool stuck);
+  // A new try (a level built, a restart): nothing stuck, nothing reported yet.
+  void StartTry();
   // Ends a boom, sends every ball in play back to the pool and every count back to full, as
   // both restarts do.
   void ResetPlay();
@@ -338,10 +377,16 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // The lead-in's one-second wait on "START"; 0 when none runs.
   engine::RoutineId leadInWait = 0;
   uint8_t countdownHolds = 0;
+  // Checks in a row that found every count spent and a ball above the line.
+  int32_t stuckChecks = 0;
+  // This try's "level_fail" has been sent.
+  bool failReported = false;
   // The lead-in's last shown number.
   int32_t leadInShown = -1;
   // The bomb placed at the chosen ball, until it blasts.
   engine::Ref<engine::GameObject> bomb;
+  // The won level being played again, from 0.
+  std::optional<int32_t> replayLevel;
   bool isRegistered = false;
   bool isMarketSubscribed = false;
   bool isPopupsSubscribed = false;

@@ -23,6 +23,8 @@ void LevelManager::PlayChallenge() {
     tapToStartPanel->gameObject().SetActive(false);
   }
   if (hooks.markCurrentFailed) hooks.markCurrentFailed();
+  // A replay ends where a challenge begins; the challenge leads back to the stored level.
+  replayLevel.reset();
   SetIsChallenge(true);
   // The build ends whatever ran before (another attempt's countdown, a boom), so the new
   // attempt's lead-in starts after it.
@@ -73,6 +75,10 @@ void LevelManager::StartCountdown() {
     if (v <= 0) {
       score = 0;
       if (timeText) timeText->SetText("0");
+      if (preval != 0) {
+        preval = 0;
+        OnCountdownSecond.Invoke(0);
+      }
       return;
     }
     const int n = static_cast<int>(v) + 1;
@@ -80,6 +86,7 @@ void LevelManager::StartCountdown() {
     preval = n;
     if (timeText) timeText->SetText(std::to_string(n));
     score = n;
+    OnCountdownSecond.Invoke(n);
   });
   countdownTween->OnComplete([this] {
     isTimeout = true;

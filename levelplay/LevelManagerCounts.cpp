@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/GameAnalytics.h"
+#include "foundation/UserDataManager.h"
 #include "levelplay/Ball.h"
 #include "levelplay/Events.h"
 #include "levelplay/LevelManager.h"
@@ -31,14 +33,33 @@ void LevelManager::CheckValid() {
       Events::OnValidAction();
       return;
     }
+    stuckChecks = 0;
     Events::OnValidAction();
   } else {
+    NoteStuck(CheckBallAmount() && !ballInfos.empty() && !isBoomMode && !isBoomWait);
     Events::OnNotValidAction();
   }
   if (restartButton && !restartButton->interactable()) {
     restartButton->SetInteractable(true);
     if (boomButton) boomButton->SetInteractable(true);
   }
+}
+
+void LevelManager::NoteStuck(bool stuck) {
+  if (!stuck) {
+    stuckChecks = 0;
+    return;
+  }
+  if (stuckChecks >= kOutOfBallsChecks || ++stuckChecks < kOutOfBallsChecks) return;
+  // A ball that falls out and comes back does not make the try a second failure.
+  if (failReported || IsChallenge()) return;
+  failReported = true;
+  GameAnalytics::LevelFail(PlayedLevel() + 1);
+}
+
+void LevelManager::StartTry() {
+  stuckChecks = 0;
+  failReported = false;
 }
 
 void LevelManager::ContinueCheckValid() {

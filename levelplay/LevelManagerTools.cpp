@@ -72,5 +72,7 @@ void LevelManager::CancelBoom() {
 }
 
 void LevelManager::ShakeButtonClick() {
+  // The stuck ball gets its chance to settle before the try is called lost again.
+  stuckChecks = 0;
   if (LevelCreator* creator = LevelCreator::Instance()) creator->ShakePod();
 }

@@ -27,6 +27,13 @@ void LevelManager::OnWin() {
     MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
     return;
   }
+  if (IsReplay()) {
+    // A won level played again is its own reward: nothing is stored, paid or reported.
+    SetActiveGamePanel(false);
+    SetActiveBallPanel(false);
+    if (!MakePopup(popupReplayWinTemplate, "replay won popup", false)) EndReplay();
+    return;
+  }
   UserDataManager* user = UserDataManager::Instance();
   if (!user) {
     engine::Log::Error("LevelManager: no player data; the win cannot be stored");
@@ -43,7 +50,7 @@ void LevelManager::OnWin() {
   user->SetCurrentLevel(won + 1);
   PendingRewards::StoreWin(user->CurrentLevel());
   SetActiveGamePanel(false);
-  if (user->ChessProgress() == 3 && user->CurrentLevel() > 5) {
+  if (ChestDueAt(user->ChessProgress(), user->CurrentLevel())) {
     PendingRewards::StoreChest({});
     PopupBase* chest = MakePopup(popupChessTemplate, "chest popup", true);
     if (!chest) PendingRewards::ClearChest();
@@ -55,6 +62,18 @@ void LevelManager::OnWin() {
     OpenWinPopup();
   }
   SetActiveBallPanel(false);
+}
+
+bool LevelManager::ChestDueAt(int progressBefore, int levelAfter) {
+  return progressBefore == 3 && levelAfter > 5;
+}
+
+int LevelManager::NextChestLevel(int level, int progress) {
+  // The round ends with the win that finds the progress at 3; while such a win comes too early
+  // for a chest, the progress wraps and the next round of four is the one that pays.
+  int wins = 4 - ((progress % 4) + 4) % 4;
+  while (!ChestDueAt(3, level + wins)) wins += 4;
+  return level + wins;
 }
 
 engine::Routine LevelManager::RequestReview() {

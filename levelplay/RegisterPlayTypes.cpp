@@ -12,25 +12,32 @@
 #include "levelplay/CameraShake.h"
 #include "levelplay/ChallengeButton.h"
 #include "levelplay/ChallengePauseButton.h"
+#include "levelplay/CountdownWarning.h"
 #include "levelplay/Dropper.h"
 #include "levelplay/ExplosionEffect.h"
 #include "levelplay/GamePanel.h"
 #include "levelplay/ImpactPuff.h"
 #include "levelplay/LevelTransition.h"
 #include "levelplay/MapObject.h"
+#include "levelplay/OutOfBallsPanel.h"
 #include "levelplay/Pod.h"
 #include "levelplay/PodOutline.h"
+#include "levelplay/PopupLevelSelect.h"
+#include "levelplay/PopupReplayWin.h"
 #include "levelplay/PopupWinCheck.h"
 #include "levelplay/RestartSweep.h"
 #include "levelplay/ShakeButton.h"
 #include "levelplay/TapToStartPanel.h"
+#include "levelplay/Tutorial.h"
 #include "platform/Register.h"
 // Reading the editor references needs the complete engine types behind them.
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 void RegisterPlayTypes() {
   engine::RegisterType<Pod>("Pod");
@@ -56,6 +63,11 @@ void RegisterPlayTypes() {
   engine::RegisterType<AdButton>("AdButton");
   engine::RegisterType<BoomButton>("BoomButton");
   engine::RegisterType<ShakeButton>("ShakeButton");
+  engine::RegisterType<OutOfBallsPanel>("OutOfBallsPanel");
+  engine::RegisterType<Tutorial>("Tutorial");
+  engine::RegisterType<CountdownWarning>("CountdownWarning");
+  engine::RegisterType<PopupLevelSelect>("PopupLevelSelect");
+  engine::RegisterType<PopupReplayWin>("PopupReplayWin");
   engine::RegisterType<ChallengeButton>("ChallengeButton");
   engine::RegisterType<ChallengePauseButton>("ChallengePauseButton");
 }

@@ -4,15 +4,28 @@
 
 #include "foundation/UserDataManager.h"
 #include "levelplay/Events.h"
+#include "levelplay/LevelManager.h"
 #include "platform/Transform.h"
 #include "platform/tween/NamedTween.h"
 #include "platform/ui/Label.h"
 
 void TapToStartPanel::OnEnable() {
-  if (levelLabel) {
-    const UserDataManager* user = UserDataManager::Instance();
-    levelLabel->SetText("LEVEL " + std::to_string((user ? user->CurrentLevel() : 0) + 1));
-  }
+  ShowLevel();
+  StartPulse();
+}
+
+void TapToStartPanel::ShowLevel() {
+  const LevelManager* level = LevelManager::Instance();
+  const UserDataManager* user = UserDataManager::Instance();
+  const int stored = user ? user->CurrentLevel() : 0;
+  const int played = level ? level->PlayedLevel() : stored;
+  if (levelLabel) levelLabel->SetText("LEVEL " + std::to_string(played + 1));
+  const bool replay = level && level->IsReplay();
+  if (captionLabel) captionLabel->SetText(replay ? "TAP TO REPLAY" : "TAP TO START");
+  if (levelsButton) levelsButton->SetActive(stored >= 1);
+}
+
+void TapToStartPanel::StartPulse() {
   if (!button) return;
   engine::Transform& t = button->transform();
   // Each showing breathes from the authored size, not from where the last one was cut off.
@@ -30,6 +43,10 @@ void TapToStartPanel::OnDisable() {
   if (!button) return;
   engine::NamedTween::Stop(*button);
   if (buttonScale_) button->transform().SetLocalScale(*buttonScale_);
+}
+
+void TapToStartPanel::OpenLevelSelect() {
+  if (LevelManager* level = LevelManager::Instance()) level->ShowLevelSelect();
 }
 
 void TapToStartPanel::OnPointerDown(engine::PointerEventData&) {

@@ -20,12 +20,19 @@ class TapToStartPanel : public ZintBehaviour, public engine::IPointerDownHandler
   engine::Ref<engine::GameObject> button;
   // Shows "LEVEL N" for the level the press starts.
   engine::Ref<engine::Label> levelLabel;
+  // "TAP TO START", or "TAP TO REPLAY" for a won level played again.
+  engine::Ref<engine::Label> captionLabel;
+  // Opens the level select, once there is a won level to play again.
+  engine::Ref<engine::GameObject> levelsButton;
 
   template <class F>
   static void Fields(F& f) {
     ZintBehaviour::Fields(f);
     f.Field("button", &TapToStartPanel::button);
     f.Field("levelLabel", &TapToStartPanel::levelLabel);
+    f.Field("captionLabel", &TapToStartPanel::captionLabel);
+    f.Field("levelsButton", &TapToStartPanel::levelsButton);
+    f.Method("OpenLevelSelect", &TapToStartPanel::OpenLevelSelect);
   }
 
   // One breath of the button, in and out.
@@ -33,6 +40,9 @@ class TapToStartPanel : public ZintBehaviour, public engine::IPointerDownHandler
   static constexpr float kPulseScale = 1.07f;
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OpenLevelSelect();
+  // Names the level built now (after a replay was chosen under it, too).
+  void ShowLevel();
   bool WantsFrameUpdates() const override { return false; }
 
  protected:
@@ -40,5 +50,7 @@ class TapToStartPanel : public ZintBehaviour, public engine::IPointerDownHandler
   void OnDisable() override;
 
  private:
+  void StartPulse();
+
   std::optional<engine::Vector3> buttonScale_;
 };

@@ -122,12 +122,15 @@ void BallMarketItem::OnBuy() {
   if (!details) return;
   // The balance may have changed since the confirmation opened.
   if (!details->CanAfford()) return;
-  // The coins, the unlock and the new selection land together, or a kill between them could
-  // take the coins and leave the skin locked.
-  engine::PlayerPrefs::Transaction buy;
-  Payments::Coins(-static_cast<int64_t>(details->Price), Payments::kBuy);
-  details->Grant(Payments::kBuy);
-  OnUnlockedClick();
+  {
+    // The coins, the unlock and the new selection land together, or a kill between them could
+    // take the coins and leave the skin locked.
+    engine::PlayerPrefs::Transaction buy;
+    Payments::Coins(-static_cast<int64_t>(details->Price), Payments::kBuy);
+    details->Grant(Payments::kBuy);
+    OnUnlockedClick();
+  }
+  if (MarketManager* manager = MarketManager::Instance()) manager->ShowNewBall(details);
 }
 
 void BallMarketItem::OnCannotAffordClick() {
@@ -149,16 +152,23 @@ void BallMarketItem::OnWatchClick() {
 
 void BallMarketItem::OnWatched() {
   if (!details) return;
-  // The count, the unlock it earns and the selection land together.
-  engine::PlayerPrefs::Transaction watch;
-  const int watched = details->WatchedVideos() + 1;
-  details->SetWatchedVideos(watched);
-  if (watched >= details->VideoWatchPrice) {
-    details->Grant(Payments::kVideos);
-    OnUnlockedClick();
+  bool unlocked = false;
+  {
+    // The count, the unlock it earns and the selection land together.
+    engine::PlayerPrefs::Transaction watch;
+    const int watched = details->WatchedVideos() + 1;
+    details->SetWatchedVideos(watched);
+    if (watched >= details->VideoWatchPrice) {
+      details->Grant(Payments::kVideos);
+      OnUnlockedClick();
+      unlocked = true;
+    }
+    RefreshUI(false);
   }
-  RefreshUI(false);
   GameAnalytics::VideoAdsWatch(GameAnalytics::UnlockBallInStorePlacement);
+  if (unlocked) {
+    if (MarketManager* manager = MarketManager::Instance()) manager->ShowNewBall(details);
+  }
 }
 
 engine::Routine BallMarketItem::FollowReward() {

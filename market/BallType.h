@@ -47,6 +47,8 @@ class BallType {
 
   // The four ball kinds, "Ball0" to "Ball3", index the skin entries.
   static constexpr size_t kBallKinds = 4;
+  static constexpr int kMaxPrice = 1000000;
+  static constexpr int kMaxVideoWatchPrice = 1000;
 
   engine::Sprite MarketIcon;
   // Entry i dresses the balls of key "Ball<i>".
@@ -54,6 +56,8 @@ class BallType {
   int Price = 0;
   int VideoWatchPrice = 0;
   int Id = 0;
+  // What the player calls it, shown when it is won.
+  std::string Name;
   ::UnlockType UnlockType = ::UnlockType::Default;
   // Whether the level palette tints this skin's materials.
   bool isColor = true;
@@ -67,6 +71,7 @@ class BallType {
     f.Field("Price", &BallType::Price);
     f.Field("VideoWatchPrice", &BallType::VideoWatchPrice);
     f.Field("Id", &BallType::Id);
+    f.Field("Name", &BallType::Name);
     f.Field("UnlockType", &BallType::UnlockType);
     f.Field("isColor", &BallType::isColor);
     f.Field("isSolid", &BallType::isSolid);

@@ -8,6 +8,7 @@
 #include "foundation/UserDataManager.h"
 #include "foundation/ZintUserDataManager.h"
 #include "market/PopupMarket.h"
+#include "market/PopupNewBall.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
@@ -177,6 +178,22 @@ void MarketManager::OpenMarketPopup() {
   popup->OnClose.Add(this, &MarketManager::OnMarketClose);
   ballPanelWasShown = BallPanelShown();
   SetActiveBallPanel(false);
+}
+
+ZintGames::Popup::PopupBase* MarketManager::ShowNewBall(std::shared_ptr<const BallType> won) {
+  auto* popups = ZintGames::Popup::PopupManager::Instance();
+  if (!won || !newBallTemplate || !popups) return nullptr;
+  engine::GameObject& made = engine::Instantiate(*newBallTemplate);
+  auto* popup = made.GetComponent<PopupNewBall>();
+  if (!popup) {
+    engine::Log::Warning("MarketManager: the new ball template '" + newBallTemplate.name() +
+                         "' has no PopupNewBall; the skin is won without it");
+    engine::DestroyImmediate(made);
+    return nullptr;
+  }
+  popup->Init(std::move(won));
+  popups->Show(*popup, 0, false);
+  return popup;
 }
 
 void MarketManager::OnMarketClose(ZintGames::Popup::PopupBase& popupBase) {

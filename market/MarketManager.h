@@ -17,6 +17,8 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
  public:
   BallTypeReorderable ballTypes;
   engine::TemplateRef marketTemplate;
+  // The moment of a skin won.
+  engine::TemplateRef newBallTemplate;
   // After every selection.
   engine::Action<> OnUpdateSelectedBall;
 
@@ -25,6 +27,7 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
     ZintGames::MonoSingleton<MarketManager>::Fields(f);
     f.Field("ballTypes", &MarketManager::ballTypes);
     f.Field("marketTemplate", &MarketManager::marketTemplate);
+    f.Field("newBallTemplate", &MarketManager::newBallTemplate);
     f.Method("OpenMarketPopup", &MarketManager::OpenMarketPopup);
     f.Method("UnlockAll", &MarketManager::UnlockAll);
     // Reading data (not listing methods): refuse a catalogue the market cannot work with.
@@ -54,6 +57,9 @@ class MarketManager : public ZintGames::MonoSingleton<MarketManager> {
   void UnlockAll();
   void OpenMarketPopup();
   void OnMarketClose(ZintGames::Popup::PopupBase& popupBase);
+  // Celebrates a skin just won, over whatever popup won it; null when there is nothing to show
+  // it with (the skin is won all the same).
+  ZintGames::Popup::PopupBase* ShowNewBall(std::shared_ptr<const BallType> won);
 
   // The market sits below level play, so the game's wiring hands in how to show or hide the
   // ball spawner panel (LevelManager.SetActiveBallPanel), for the running engine; the market

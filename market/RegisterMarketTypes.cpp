@@ -4,6 +4,7 @@
 #include "market/MarketManager.h"
 #include "market/PopupConfirmation.h"
 #include "market/PopupMarket.h"
+#include "market/PopupNewBall.h"
 #include "market/StoreNotificationHandler.h"
 #include "platform/Register.h"
 // Reading the editor references needs the complete engine types behind them.
@@ -18,4 +19,5 @@ void RegisterMarketTypes() {
   engine::RegisterType<PopupMarket>("PopupMarket");
   engine::RegisterType<BallMarketItem>("BallMarketItem");
   engine::RegisterType<PopupConfirmation>("PopupConfirmation");
+  engine::RegisterType<PopupNewBall>("PopupNewBall");
 }

@@ -77,7 +77,7 @@ void Engine::Frame(float realSeconds) {
   const float frame =
       std::min(clock_.unscaledDeltaTime, maximumDeltaTime) * std::max(0.0f, timeScale);
   clock_.frameTime += frame;
-  clock_.deltaTime = gameTimeHeld_ ? 0.0f : frame;
+  clock_.deltaTime = gameTimeHolds_ != 0 ? 0.0f : frame;
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
 
@@ -245,6 +245,7 @@ void Engine::AdvancePendingLoads() {
     LoadScene(p.name);
     p.op->isDone = true;
     p.op->progress = 1;
+    if (p.op->loaded) p.op->loaded();
   }
 }
 

@@ -45,6 +45,8 @@ struct EngineOptions {
 struct AsyncOperation {
   bool isDone = false;
   float progress = 0;
+  // Runs in the frame a scene load completes, right after the scene is built and awake.
+  std::function<void()> loaded;
 };
 
 // One running game: its scenes, clock, timers, routines and backends; `Frame` is the one place
@@ -160,12 +162,22 @@ class Engine {
   int screenWidth;
   int screenHeight;
 
+  // Who holds game time. Each holder lets go of its own hold only, so a pause that ends under
+  // a video does not wake the game behind it.
+  enum class TimeHolder : uint8_t { Video = 1, Pause = 2 };
   // Game time stands still while it is held, as a phone suspends a game behind a full-screen
   // video: deltaTime reads 0, so physics, timers, routines' game-time waits and tweens do not
-  // advance. Frames still run (input, real time, the frame count and frameTime go on), so
-  // whatever covers the game keeps its own clock.
-  void HoldGameTime(bool held) { gameTimeHeld_ = held; }
-  bool gameTimeHeld() const { return gameTimeHeld_; }
+  // advance (tweens that ignore the time scale run on real time). Frames still run (input,
+  // real time, the frame count and frameTime go on), so whatever covers the game keeps its
+  // own clock.
+  void HoldGameTime(bool held, TimeHolder holder = TimeHolder::Video) {
+    const auto bit = static_cast<uint8_t>(holder);
+    gameTimeHolds_ = held ? (gameTimeHolds_ | bit) : (gameTimeHolds_ & ~bit);
+  }
+  bool gameTimeHeld() const { return gameTimeHolds_ != 0; }
+  bool gameTimeHeldBy(TimeHolder holder) const {
+    return (gameTimeHolds_ & static_cast<uint8_t>(holder)) != 0;
+  }
 
   // Named timers and routines, which components start and stop.
   Timers& timers() { return timers_; }
@@ -207,7 +219,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
-  bool gameTimeHeld_ = false;
+  uint8_t gameTimeHolds_ = 0;
 };
 
 }  // namespace engine

@@ -130,6 +130,15 @@ void PopupChess::PlayIdle() {
 }
 
 void PopupChess::OnChessOpen(ChessItem& chest) {
+  const bool hadPrize = isOpenPrize;
+  Open(chest);
+  // The prize is the player's once stored; then its moment comes, over the chests.
+  if (isOpenPrize && !hadPrize) {
+    if (MarketManager* market = MarketManager::Instance()) market->ShowNewBall(prizeBall);
+  }
+}
+
+void PopupChess::Open(ChessItem& chest) {
   // The chest's coins or prize and the key it took are stored as one.
   engine::PlayerPrefs::Transaction open;
   const int k = keyNumber;

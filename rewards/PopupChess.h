@@ -73,6 +73,8 @@ class PopupChess : public ZintGames::Popup::PopupBase {
   void TakeUp(const PendingRewards::Chest& left);
   // What is left to take up, stored (or cleared once nothing is).
   void StoreKeys() const;
+  // What a chest opened holds, paid and stored with the key it took.
+  void Open(ChessItem& chest);
 
   std::vector<engine::Ref<ChessItem>> chessItems;
   int keyNumber = 0;

@@ -38,11 +38,23 @@ void PopupSkinUnlocked::OnUseButtonClick() {
   ads->ShowRewardedVideo(*this, [this](bool success) {
     if (success && offered) {
       GameAnalytics::VideoAdsWatch(GameAnalytics::SkinUnlockInGamePlacement);
-      // The skin and its selection land together.
-      engine::PlayerPrefs::Transaction take;
-      offered->Grant(Payments::kOffer);
-      if (MarketManager* market = MarketManager::Instance())
-        market->UpdateSelectedBall(offered->Id);
+      {
+        // The skin and its selection land together.
+        engine::PlayerPrefs::Transaction take;
+        offered->Grant(Payments::kOffer);
+        if (MarketManager* market = MarketManager::Instance())
+          market->UpdateSelectedBall(offered->Id);
+      }
+      // The offer closes with the moment of the skin won, so what comes after the offer (a
+      // challenge, the start panel) waits for it.
+      MarketManager* market = MarketManager::Instance();
+      if (ZintGames::Popup::PopupBase* moment = market ? market->ShowNewBall(offered) : nullptr) {
+        moment->OnClose.AddListener(
+            this, [self = engine::Ref<PopupSkinUnlocked>(this)](ZintGames::Popup::PopupBase&) {
+              if (self) self->Close(0);
+            });
+        return;
+      }
     }
     Close(0);
   });

@@ -1,6 +1,7 @@
 #include "rewards/PopupWin.h"
 
 #include <optional>
+#include <string>
 
 #include "ads/AdManager.h"
 #include "ads/GameAnalytics.h"
@@ -19,6 +20,7 @@ void PopupWin::OnEnable() {
   // Only a look: the popup opens and goes on exactly as it would without it.
   WinConfetti::Celebrate();
   CheckCurrenChessProcess();
+  ShowRoadToChest();
   if (nextButton) nextButton->onClick.AddListener(this, &PopupWin::OnNextButtonClick);
   if (tripleButton) tripleButton->onClick.AddListener(this, &PopupWin::OnTripleButtonClick);
   // The controller has already counted the win, so the stored level is the 1-based number of
@@ -50,6 +52,23 @@ void PopupWin::CheckCurrenChessProcess() {
   if (progress < 0 || progress > 3) return;
   for (size_t i = 0; i < 3 && i < chessRounds.size(); ++i) {
     if (chessRounds[i]) chessRounds[i]->SetStatus(kPips[progress][i]);
+  }
+}
+
+void PopupWin::ShowRoadToChest() {
+  const UserDataManager* user = UserDataManager::Instance();
+  if (!user) return;
+  const int level = user->CurrentLevel();
+  const int progress = user->ChessProgress();
+  // The early wins wrap the progress without a chest: pips that filled up then would promise a
+  // chest that does not come.
+  const int chestAt = LevelManager::NextChestLevel(level, progress);
+  const bool round = progress >= 0 && progress <= 3 && chestAt == level + 4 - progress;
+  if (chessRoundGroup) chessRoundGroup->SetActive(round);
+  if (chessRoundCaption) chessRoundCaption->SetActive(round);
+  if (chestLevelText) {
+    chestLevelText->gameObject().SetActive(!round);
+    chestLevelText->SetText("CHEST AT LEVEL " + std::to_string(chestAt));
   }
 }
 

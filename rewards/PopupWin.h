@@ -6,6 +6,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "rewards/ChessRound.h"
 
 // Closes every won normal level: plays the win sound, shows the road to the next chest,
@@ -23,6 +24,11 @@ class PopupWin : public ZintGames::Popup::PopupBase {
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::Button> tripleButton;
   std::vector<engine::Ref<ChessRound>> chessRounds;
+  // The round of pips with its caption, shown only while the round really ends in a chest;
+  // before that the label names the level that brings the first one.
+  engine::Ref<engine::GameObject> chessRoundGroup;
+  engine::Ref<engine::GameObject> chessRoundCaption;
+  engine::Ref<engine::Label> chestLevelText;
 
   template <class F>
   static void Fields(F& f) {
@@ -30,6 +36,9 @@ class PopupWin : public ZintGames::Popup::PopupBase {
     f.Field("nextButton", &PopupWin::nextButton);
     f.Field("tripleButton", &PopupWin::tripleButton);
     f.Field("chessRounds", &PopupWin::chessRounds);
+    f.Field("chessRoundGroup", &PopupWin::chessRoundGroup);
+    f.Field("chessRoundCaption", &PopupWin::chessRoundCaption);
+    f.Field("chestLevelText", &PopupWin::chestLevelText);
   }
 
   bool WantsFrameUpdates() const override { return false; }
@@ -37,6 +46,9 @@ class PopupWin : public ZintGames::Popup::PopupBase {
   engine::Routine ShowNextButton();
   // The pips after this win's chest progress.
   void CheckCurrenChessProcess();
+  // The round when the chest at its end really comes, otherwise "CHEST AT LEVEL N" for the
+  // level that brings the next chest.
+  void ShowRoadToChest();
   void OnNextButtonClick();
   void OnTripleButtonClick();
 

@@ -11,6 +11,14 @@ class PopupSettings : public ZintGames::Popup::PopupBase {
     f.Method("OnSettingsClosed", &PopupSettings::OnSettingsClosed);
   }
 
+  PopupSettings() { animatesOnRealTime = true; }
+
   // Bound to the close button.
   void OnSettingsClosed();
+
+ protected:
+  // Play stands still while the settings are open, as behind a pause menu: a pile does not
+  // settle, a countdown does not run and nothing falls out unseen.
+  void OnEnable() override;
+  void OnDisable() override;
 };

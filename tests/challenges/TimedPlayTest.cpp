@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "levelplay/Ball.h"
+#include "levelplay/CountdownWarning.h"
 #include "levelplay/ShakeButton.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/challenges/ChallengeWorld.h"
@@ -69,6 +70,51 @@ TEST_F(TimedPlayTest, CountsThreeTwoOneStartThenRunsTheCountdownToTheFailedPopup
   EXPECT_EQ(failed[0].parameters.at("id"), engine::EventValue(1));
   EXPECT_EQ(Stored(StateKey(1)), 3);
   EXPECT_EQ(Stored(ScoreKey(1)), 0) << "only a win stores a best time";
+}
+
+// The last five seconds pulse red, a pulse a second, and stay red at 0; the retry's fresh
+// countdown is white again. Under a popup the countdown and its pulse stand still.
+TEST_F(TimedPlayTest, TheLastFiveSecondsPulseRed) {
+  StartCup(AdMode::Watch);
+  ASSERT_TRUE(LeadInOver());
+  engine::GameObject& panel = *Level().timerPanel;
+  const auto* warning = panel.GetComponent<CountdownWarning>();
+  ASSERT_NE(warning, nullptr);
+  const engine::Vector3 rest = panel.transform().localScale();
+  const auto red = [&] { return Level().timeText->color() == warning->warnColor; };
+  ASSERT_TRUE(RunUntil([this] { return Level().score == 6; }, 30));
+  RunFor(0.5f);
+  EXPECT_FALSE(warning->Warning());
+  EXPECT_EQ(panel.transform().localScale(), rest) << "no pulse before the last five";
+  for (int second = 5; second >= 1; --second) {
+    SCOPED_TRACE(second);
+    ASSERT_TRUE(RunUntil([&] { return Level().score == second; }, 1.1f));
+    EXPECT_TRUE(warning->Warning());
+    EXPECT_TRUE(red());
+    RunFor(0.15f);
+    EXPECT_GT(panel.transform().localScale().x, rest.x * 1.1f) << "it swells";
+    if (second == 3) {
+      Tap("Canvas/GamePanel/Top/Settings");  // the countdown and its pulse stand still under the
+                                             // settings
+      const engine::Vector3 held = panel.transform().localScale();
+      RunFor(2);
+      EXPECT_EQ(Level().score, 3);
+      EXPECT_EQ(panel.transform().localScale(), held);
+      Tap("Canvas/PopupLayer/PopupSettings/Panel/Close");
+    }
+    RunFor(0.3f);
+    EXPECT_EQ(panel.transform().localScale(), rest) << "and settles before the next";
+  }
+  ASSERT_TRUE(TimeOut(2));
+  EXPECT_TRUE(red()) << "the time is up";
+
+  ASSERT_TRUE(WaitForVideo());
+  TapFailed("Retry");
+  WatchVideo();
+  ASSERT_TRUE(CountdownRunning());
+  RunFor(0.1f);
+  EXPECT_FALSE(warning->Warning());
+  EXPECT_FALSE(red());
 }
 
 TEST_F(TimedPlayTest, ARetryAfterAVideoStartsAFullCountdownOnTheSameLevelWithTheBallsBack) {

@@ -443,19 +443,24 @@ INSTANTIATE_TEST_SUITE_P(Offers, SkinOfferTest,
 // ---------------------------------------------------------------------------------------------
 // Start of play
 
-TEST_F(LevelManagerTest, TapToStartShowsThePanelsAndTheLineAfterTheZoom) {
+TEST_F(LevelManagerTest, TheStartScreenShowsTheLineAndTapToStartThePanels) {
   StartGame();
   ASSERT_FALSE(Manager()->ballPanel()->gameObject().activeSelf()) << "hidden once built";
-  ASSERT_FALSE(Manager()->lineChecker->meshRenderer()->enabled());
+  EXPECT_TRUE(Manager()->lineChecker->meshRenderer()->enabled()) << "the line over the pod";
 
   Events::OnTapToStartAction();
   Step();
   EXPECT_TRUE(Manager()->ballPanel()->gameObject().activeSelf());
   EXPECT_TRUE(Manager()->gamePanel->gameObject().activeSelf());
-  EXPECT_FALSE(Manager()->lineChecker->meshRenderer()->enabled()) << "not before the zoom ends";
-
   RunFor(0.9f);
   EXPECT_TRUE(Manager()->lineChecker->meshRenderer()->enabled());
+
+  // Every level's start screen: the next one is built with its own line shown.
+  Manager()->CleanLevel();
+  Step();
+  EXPECT_TRUE(Manager()->tapToStartPanel->gameObject().activeSelf());
+  EXPECT_TRUE(Manager()->lineChecker->meshRenderer()->enabled());
+  EXPECT_FLOAT_EQ(Manager()->lineChecker->Position(), Creator()->Level()->lineData.Position);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "market/MarketManager.h"
 #include "market/PopupConfirmation.h"
 #include "market/PopupMarket.h"
+#include "market/PopupNewBall.h"
 #include "market/RegisterMarketTypes.h"
 #include "platform/FieldReader.h"
 #include "platform/Fields.h"
@@ -22,10 +23,13 @@
 #include "platform/SceneBuilder.h"
 #include "platform/Store.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceEventLog.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -106,6 +110,17 @@ class MarketScreenTest : public testing_support::TestWorld {
   using TestWorld::Tap;
   void Tap(const engine::Ref<engine::GameObject>& look) { Tap(*look); }
   PopupConfirmation* Confirmation() const { return engine->FindObjectOfType<PopupConfirmation>(); }
+  PopupNewBall* NewBall() const { return engine->FindObjectOfType<PopupNewBall>(); }
+  // The moment of a skin won: its name over the new ball, and the press that ends it.
+  void ExpectNewBall(const std::string& name, bool later, const char* press) {
+    RunFor(0.4f);  // it pops up
+    PopupNewBall* moment = NewBall();
+    ASSERT_NE(moment, nullptr);
+    EXPECT_EQ(moment->nameText->text(), name);
+    EXPECT_EQ(moment->laterButton->gameObject().activeSelf(), later);
+    Tap(*engine->FindByPath(std::string("Canvas/PopupLayer/PopupNewBall/Panel/") + press));
+    EXPECT_EQ(NewBall(), nullptr);
+  }
   double Balance() const { return UserDataManager::Instance()->Currency(); }
   engine::AdNetwork& Network() { return engine::AdNetwork::Of(*engine); }
   void WatchOneVideo(BallMarketItem& row) {
@@ -180,6 +195,8 @@ TEST_F(MarketScreenTest, ABuyIsConfirmedFirst) {
   Tap(*engine->FindByPath("Canvas/PopupLayer/PopupConfirmation/Panel/Buy"));
   Step();
   EXPECT_EQ(Confirmation(), nullptr);
+  // Bought, it is in use already: the moment has no LATER.
+  ExpectNewBall("FACETED", false, "Use");
   EXPECT_EQ(Balance(), 70);
   EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall1"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedBall"), 1);
@@ -229,6 +246,7 @@ TEST_F(MarketScreenTest, OneAffordabilityRuleAndTheRowsFollowTheBalanceWhileOpen
                                      "coins -180 for buy, balance 19.5", "ball Ball1 for buy"}));
 
   // Closed, it no longer listens; opened again, it shows the balance of now.
+  ExpectNewBall("FACETED", false, "Use");
   Tap(*engine->FindByPath("Canvas/PopupLayer/PopupMarket/Panel/Close"));
   RunFor(0.5f);
   ASSERT_EQ(Market(), nullptr);
@@ -249,8 +267,10 @@ TEST_F(MarketScreenTest, VideosEarnTheirSkin) {
   EXPECT_EQ(PlayerPrefs::GetInt("WatchedBall4"), 2);
   EXPECT_EQ(striped.videoAmountText->text(), "x1");
   EXPECT_EQ(Look(striped), "watch");
+  EXPECT_EQ(NewBall(), nullptr) << "not yet won";
   WatchOneVideo(striped);
   EXPECT_EQ(PlayerPrefs::GetInt("UnlockedBall4"), 1);
+  ExpectNewBall("STRIPED", false, "Use");
   EXPECT_EQ(Look(striped), "selected");
   EXPECT_EQ(Look(Row(0)), "unlocked");
   int placements = 0;
@@ -258,6 +278,42 @@ TEST_F(MarketScreenTest, VideosEarnTheirSkin) {
     placements += e.name == "video_ads_watch";
   }
   EXPECT_EQ(placements, 2);
+}
+
+// The moment of a skin won shows that skin, large and turning: its mesh and material on the
+// model (tinted for a skin the palette colours, with its core for a solid one). USE IT puts a
+// skin not yet in use on; LATER leaves the one in use as it is.
+TEST_F(MarketScreenTest, TheNewBallIsShownTurningAndCanBeUsedOrLeft) {
+  Start(0);
+  MarketManager& market = *MarketManager::Instance();
+  for (const int id : {4, 7}) {
+    SCOPED_TRACE(id);
+    const auto skin = market.FindBall(id);
+    ASSERT_NE(skin, nullptr);
+    auto* moment = dynamic_cast<PopupNewBall*>(market.ShowNewBall(skin));
+    ASSERT_NE(moment, nullptr);
+    RunFor(0.4f);
+    engine::GameObject& model = *moment->ballModel;
+    EXPECT_EQ(model.GetComponent<engine::MeshFilter>()->sharedMesh(), skin->SkinDatas.back().mesh);
+    auto* renderer = model.GetComponent<engine::MeshRenderer>();
+    if (skin->isColor) {
+      EXPECT_EQ(renderer->material()->color(), moment->showColor);
+    } else {
+      EXPECT_EQ(renderer->sharedMaterial(), skin->SkinDatas.back().material);
+    }
+    EXPECT_EQ(model.transform().GetChild(0).gameObject().activeSelf(), skin->isSolid);
+    const engine::Quaternion before = model.transform().localRotation();
+    RunFor(0.5f);
+    EXPECT_NE(model.transform().localRotation(), before) << "it turns";
+    EXPECT_TRUE(moment->laterButton->gameObject().activeSelf()) << "not in use yet";
+  }
+  // Two moments are open, the last on top: LATER on it, USE IT on the first.
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupNewBall/Panel/Later"));
+  EXPECT_EQ(market.CurrentBall()->Id, 0);
+  Tap(*engine->FindByPath("Canvas/PopupLayer/PopupNewBall/Panel/Use"));
+  EXPECT_EQ(NewBall(), nullptr);
+  EXPECT_EQ(market.CurrentBall()->Id, 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedBall"), 4);
 }
 
 TEST_F(MarketScreenTest, AVideoClosedEarlyCountsNothing) {

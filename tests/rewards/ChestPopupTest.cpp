@@ -6,7 +6,10 @@
 #include "foundation/EffectPooler.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
+#include "market/PopupNewBall.h"
 #include "platform/render/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "rewards/ChessItem.h"
 #include "rewards/PopupChess.h"
 #include "rewards/PopupWin.h"
@@ -198,6 +201,18 @@ TEST_F(ChestPopupTest, TheExtraKeysPayFiftyHundredOrThePrizeBallOnce) {
   EXPECT_FALSE(Chest(popup, 4).coinGroup->activeSelf());
   EXPECT_TRUE(popup.confetti->activeSelf());
   EXPECT_NE(MarketManager::Instance()->CurrentBall(), prize) << "not put in use";
+
+  // Its moment comes over the chests, which wait under it; LATER leaves it in the market.
+  auto* moment = Open<PopupNewBall>();
+  ASSERT_NE(moment, nullptr);
+  EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"PopupChess", "PopupNewBall"}));
+  EXPECT_EQ(moment->Ball(), prize.get());
+  EXPECT_EQ(moment->nameText->text(), prize->Name);
+  RunFor(0.4f);
+  EXPECT_EQ(OpenChestNumber(popup, 5, 2), 0) << "the moment takes the taps";
+  Tap(moment->laterButton->gameObject());
+  EXPECT_EQ(Open<PopupNewBall>(), nullptr);
+  EXPECT_NE(MarketManager::Instance()->CurrentBall(), prize) << "still not in use";
 
   EXPECT_EQ(OpenChestNumber(popup, 5, 2), 100) << "the prize is won once";
   EXPECT_EQ(Balance(), before + 150);

@@ -5,6 +5,8 @@
 
 #include "market/BallType.h"
 #include "market/MarketManager.h"
+#include "market/PopupNewBall.h"
+#include "platform/ui/Button.h"
 #include "rewards/PopupSkinUnlocked.h"
 #include "tests/rewards/RewardsWorld.h"
 
@@ -75,6 +77,19 @@ TEST_P(SkinVideoTest, OneWatchedVideoUnlocksTheSkinAndPutsItInUse) {
   EXPECT_EQ(skin->IsUnlocked(), c.unlocked);
   EXPECT_EQ(MarketManager::Instance()->CurrentBall() == skin, c.unlocked);
   EXPECT_EQ(skin->WatchedVideos(), watchedBefore) << "the market's video count is its own";
+  if (c.unlocked) {
+    // The skin won has its moment first; the offer, and what follows it, wait for its end.
+    auto* moment = Open<PopupNewBall>();
+    ASSERT_NE(moment, nullptr);
+    EXPECT_EQ(moment->Ball(), skin.get());
+    EXPECT_FALSE(moment->laterButton->gameObject().activeSelf()) << "it is in use already";
+    EXPECT_NE(Open<PopupSkinUnlocked>(), nullptr);
+    EXPECT_FALSE(TapToStartShown());
+    RunFor(0.4f);
+    Tap(moment->useButton->gameObject());
+    EXPECT_EQ(Open<PopupNewBall>(), nullptr);
+    EXPECT_EQ(MarketManager::Instance()->CurrentBall(), skin);
+  }
   EXPECT_EQ(Open<PopupSkinUnlocked>() == nullptr, c.closes);
   EXPECT_EQ(TapToStartShown(), c.closes);
   const auto watched = EventsNamed("video_ads_watch");

@@ -27,14 +27,15 @@ class WinPopupTest : public RewardsWorld {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The pips
+// The road to the chest
 
-struct PipCase {
+struct RoadCase {
+  int levelBefore;     // the stored level before the win
   int progressBefore;  // the controller adds one for the win
-  const char* pips;    // A done, N next, _ ahead
+  const char* shown;   // the pips (A done, N next, _ ahead), or the label in their place
 };
 
-class PipTest : public WinPopupTest, public ::testing::WithParamInterface<PipCase> {};
+class RoadTest : public WinPopupTest, public ::testing::WithParamInterface<RoadCase> {};
 
 std::string Shown(const ChessRound& pip) {
   const auto on = [](const engine::Ref<engine::Image>& i) { return i->gameObject().activeSelf(); };
@@ -45,21 +46,52 @@ std::string Shown(const ChessRound& pip) {
   return looks;
 }
 
-TEST_P(PipTest, ShowTheChestProgressAfterTheWin) {
-  PopupWin& popup = Win(AdMode::Watch, 1, GetParam().progressBefore);
+// The round of pips shows only when the win at its end really opens a chest; before that the
+// popup names the level that brings the first one.
+TEST_P(RoadTest, ShowsTheRoundOnlyWhenItEndsInAChest) {
+  PopupWin& popup = Win(AdMode::Watch, GetParam().levelBefore, GetParam().progressBefore);
   ASSERT_EQ(popup.chessRounds.size(), 3u);
-  std::string pips;
-  for (const auto& pip : popup.chessRounds) pips += Shown(*pip);
-  EXPECT_EQ(pips, GetParam().pips);
+  ASSERT_TRUE(popup.chessRoundGroup && popup.chessRoundCaption && popup.chestLevelText);
+  const bool round = popup.chessRoundGroup->activeInHierarchy();
+  EXPECT_EQ(popup.chessRoundCaption->activeInHierarchy(), round);
+  EXPECT_NE(popup.chestLevelText->gameObject().activeInHierarchy(), round);
+  std::string shown;
+  if (round) {
+    for (const auto& pip : popup.chessRounds) shown += Shown(*pip);
+  } else {
+    shown = popup.chestLevelText->text();
+  }
+  EXPECT_EQ(shown, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, PipTest,
-                         ::testing::Values(PipCase{3, "N__"},  // wrapped to 0
-                                           PipCase{0, "AN_"}, PipCase{1, "AAN"}, PipCase{2, "AAA"}),
-                         [](const auto& info) {
-                           return "ProgressAfter" +
-                                  std::to_string((info.param.progressBefore + 1) % 4);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Wins, RoadTest,
+    ::testing::Values(
+        // A fresh player: the progress wraps after the fourth win without a chest, so the round
+        // shown from there fills with wins 5 to 7 and the chest comes with the eighth.
+        RoadCase{0, 0, "CHEST AT LEVEL 8"}, RoadCase{1, 1, "CHEST AT LEVEL 8"},
+        RoadCase{2, 2, "CHEST AT LEVEL 8"}, RoadCase{3, 3, "N__"}, RoadCase{4, 0, "AN_"},
+        RoadCase{5, 1, "AAN"}, RoadCase{6, 2, "AAA"},
+        // After the chest of the eighth win, every round pays.
+        RoadCase{8, 0, "AN_"}, RoadCase{12, 1, "AAN"},
+        // Progress and level out of step (a level opened by number): the label still names
+        // the win that pays.
+        RoadCase{0, 2, "CHEST AT LEVEL 6"}, RoadCase{1, 3, "N__"}, RoadCase{20, 1, "AAN"}),
+    [](const auto& info) {
+      return "Win" + std::to_string(info.param.levelBefore + 1) + "Progress" +
+             std::to_string((info.param.progressBefore + 1) % 4);
+    });
+
+// The rule the label and the controller share, for the wins of a fresh player.
+TEST(NextChestLevelTest, NamesTheWinThatOpensTheNextChest) {
+  const int expected[] = {8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 16};
+  for (int won = 1; won <= 12; ++won) {
+    EXPECT_EQ(LevelManager::NextChestLevel(won, won % 4), expected[won - 1]) << "win " << won;
+  }
+  EXPECT_FALSE(LevelManager::ChestDueAt(3, 4));
+  EXPECT_TRUE(LevelManager::ChestDueAt(3, 6));
+  EXPECT_FALSE(LevelManager::ChestDueAt(2, 8));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The next button
