@@ -14,9 +14,10 @@ struct Codec<PodOutline::Point> {
   static void Read(const Json& j, PodOutline::Point& v, ReadContext& ctx) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
       ctx.Fail("expected a point [x, y]");
+    CheckDataNumber(j[0].get<double>(), ctx);
+    CheckDataNumber(j[1].get<double>(), ctx);
     v.x = j[0].get<double>();
     v.y = j[1].get<double>();
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) ctx.Fail("number out of range");
   }
 };
 
@@ -279,9 +280,11 @@ void Check(bool ok, engine::ReadContext& ctx, const std::string& field, const st
 
 Json PodOutline::MakeTemplate(const Json& source, engine::ReadContext& ctx) {
   PodOutline pod;
+  // Faults are told as in the pod object, as a template's are.
+  if (auto n = source.find("name"); source.is_object() && n != source.end() && n->is_string())
+    ctx.objectPath = n->get<std::string>();
   engine::ReadFields(source, pod, ctx, {"$schema"});
   Check(!pod.name.empty(), ctx, "name", "a pod needs a name");
-  ctx.objectPath = pod.name;
   Check(pod.thickness > 0, ctx, "thickness", "must be more than 0");
   Check(pod.depth > 0, ctx, "depth", "must be more than 0");
   Check(pod.wallMesh == "boxes" || pod.wallMesh == "outline", ctx, "wallMesh",
