@@ -33,13 +33,6 @@ void PrintTo(const DataChange& c, std::ostream* os) {
   *os << c.name;
 }
 
-Json& Child(Json& object, const std::string& name) {
-  for (Json& child : object["children"]) {
-    if (child["name"] == name) return child;
-  }
-  throw std::runtime_error("no child " + name);
-}
-
 Json& Component(Json& object, const std::string& type) {
   for (Json& c : object["components"]) {
     if (c["type"] == type) return c;
@@ -92,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         DataChange{"PodWallTenMillionWide",
                    "templates/pods/Cup.json",
                    [](Json& j) {
-                     Child(Child(j, "Model"), "Left")["scale"] = {1e7, 0.22, 1.5};
+                     j["walls"][0]["reach"] = {0, 1e7};
                    },
-                   {"Cup.json", "object 'Cup/Model/Left'", "field 'scale'", "out of range"},
+                   {"Cup.json", "object 'Cup'", "field 'walls[0].reach[1]'", "out of range"},
                    "--level 3"},
         DataChange{"PodWallFiveThousandWide",
                    "templates/pods/Cup.json",
                    [](Json& j) {
-                     Child(Child(j, "Model"), "Left")["scale"] = {5000, 0.22, 1.5};
+                     j["walls"][0]["reach"] = {0, 5000};
                    },
-                   {"Cup.json", "field 'scale'", "from -1000 to 1000"}},
+                   {"Cup.json", "object 'Cup/Model/Left'", "field 'scale'", "from -1000 to 1000"}},
         DataChange{"BallCountOfTwoBillion",
                    "levels/Start01.json",
                    [](Json& j) { j["listBallItems"][0]["amount"] = 2147483647; },
@@ -156,15 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Walls this long once sent the cut of the back panel round a float step that no longer
         // moved: the level never started.
-        DataChange{"PodWallReachingAMillionUnitsDown",
-                   "templates/pods/Cup.json",
-                   [](Json& j) {
-                     Json& wall = Child(Child(j, "Model"), "Left");
-                     wall["scale"] = {1000, 0.22, 1.5};
-                     Component(wall, "BoxCollider")["size"] = {3000, 1, 1};
-                   },
+        // The longest collider a pod file can ask for: a curve's piece, a million times as long
+        // as it is drawn.
+        DataChange{"PodWallReachingAMillionUnitsOut",
+                   "templates/pods/Bowl.json",
+                   [](Json& j) { j["outline"][2]["arc"]["colliderLength"] = 1e6; },
                    {},
-                   "--level 3",
+                   "--level 4",
                    0},
         DataChange{"MoreBallsThanThePodHolds",
                    "levels/Start01.json",
