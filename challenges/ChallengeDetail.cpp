@@ -22,13 +22,15 @@ void ChallengeDetail::CheckData(engine::ReadContext& ctx) const {
     fail("time", "expected at least 1 second, found " + found.str());
   }
   if (!challengeLevel) fail("challengeLevel", "missing: a challenge needs its own level");
-  if (rewardType == RewardType::Ball && !ball) {
-    fail("ball", "missing: a challenge of reward type Ball needs the ball type it grants");
-  }
-  if (rewardType == RewardType::Coin && coin <= 0) {
-    fail("coin", "expected the coins a challenge of reward type Coin grants, found " +
-                     std::to_string(coin));
-  }
+  reward().CheckData(ctx, "a challenge", "coin", "ball");
+}
+
+Reward ChallengeDetail::reward() const {
+  Reward r;
+  r.kind = rewardType;
+  r.amount = coin;
+  r.ball = ball;
+  return r;
 }
 
 bool ChallengeDetail::IsUnlocked() const {

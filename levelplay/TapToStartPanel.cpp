@@ -45,10 +45,6 @@ void TapToStartPanel::OnDisable() {
   if (buttonScale_) button->transform().SetLocalScale(*buttonScale_);
 }
 
-void TapToStartPanel::OpenLevelSelect() {
-  if (LevelManager* level = LevelManager::Instance()) level->ShowLevelSelect();
-}
-
 void TapToStartPanel::OnPointerDown(engine::PointerEventData&) {
   Events::OnTapToStartAction();
   gameObject().SetActive(false);
