@@ -16,13 +16,14 @@ void ChallengeDetail::CheckData(engine::ReadContext& ctx) const {
          "expected a level number of 1 or more, found " + std::to_string(levelToUnlock));
   }
   // Below one second the countdown would end before its first number shows.
-  if (!(time >= 1)) {
+  // Above an hour it is no challenge; the countdown counts whole seconds in an int.
+  if (!(time >= 1 && time <= kMaxSeconds)) {
     std::ostringstream found;
     found << time;
-    fail("time", "expected at least 1 second, found " + found.str());
+    fail("time", "expected 1 to 3600 seconds, found " + found.str());
   }
   if (!challengeLevel) fail("challengeLevel", "missing: a challenge needs its own level");
-  reward().CheckData(ctx, "a challenge", "coin", "ball");
+  reward().CheckData(ctx, "a challenge", "coin", "ball", kMaxCoins);
 }
 
 Reward ChallengeDetail::reward() const {

@@ -24,6 +24,10 @@ struct engine::EnumNames<ChallengeState> {
 // read-only; the player's state and best time live in the store under keys made from its id.
 class ChallengeDetail {
  public:
+  // What a challenge may ask and pay, checked at load.
+  static constexpr float kMaxSeconds = 3600;
+  static constexpr int32_t kMaxCoins = 100000;
+
   int32_t id = 0;
   int32_t levelToUnlock = 1;
   engine::Sprite challengeSprite;

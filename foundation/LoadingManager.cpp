@@ -1,9 +1,29 @@
 #include "foundation/LoadingManager.h"
 
+#include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/Time.h"
 
 namespace ZintGames {
+
+void LoadingManager::CheckData(engine::ReadContext& ctx) const {
+  const auto check = [&ctx](const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    engine::AssetDatabase& assets = engine::CurrentAssets();
+    if (name.empty() || name.find("..") != std::string::npos || !assets.Exists(file))
+      ctx.Fail("no scene named '" + name + "' (expected the file " + assets.PathOf(file) + ")");
+  };
+  {
+    engine::FieldScope field(ctx, "InitialScene");
+    check(InitialScene);
+  }
+  engine::FieldScope field(ctx, "PermanentScene");
+  for (size_t i = 0; i < PermanentScene.size(); ++i) {
+    engine::FieldScope entry(ctx, "[" + std::to_string(i) + "]");
+    check(PermanentScene[i]);
+  }
+}
 
 void LoadingManager::Awake() {
   engine::Application::SetTargetFrameRate(60);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
+#include "platform/Fields.h"
 #include "platform/Routine.h"
 
 namespace ZintGames {
@@ -23,7 +24,10 @@ class LoadingManager : public MonoSingleton<LoadingManager> {
     f.Field("InitialScene", &LoadingManager::InitialScene);
     f.Field("PreviousScene", &LoadingManager::PreviousScene);
     f.Field("LoadAsync", &LoadingManager::LoadAsync);
+    if constexpr (requires { f.obj.CheckData(f.ctx); }) f.obj.CheckData(f.ctx);
   }
+  // Refuses a scene name with no scene file behind it, naming the field that holds it.
+  void CheckData(engine::ReadContext& ctx) const;
 
   static void LoadInitialScene();
   virtual void LoadScene(const std::string& name);

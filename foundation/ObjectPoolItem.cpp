@@ -6,6 +6,7 @@
 #include "foundation/PoolableObject.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
+#include "platform/FieldReader.h"
 #include "platform/PerEngine.h"
 #include "platform/TypeRegistry.h"
 
@@ -63,6 +64,14 @@ std::string PooledTypeIn(const engine::Json& node, int depth) {
 }
 
 }  // namespace
+
+void ObjectPoolItem::CheckData(engine::ReadContext& ctx) const {
+  if (AmountToPool < 0 || AmountToPool > kMaxAmount) {
+    engine::FieldScope field(ctx, "AmountToPool");
+    ctx.Fail("expected 0 to " + std::to_string(kMaxAmount) + " copies, found " +
+             std::to_string(AmountToPool));
+  }
+}
 
 std::string ObjectPoolItem::TypeName() const {
   if (!ObjectToPool) return {};

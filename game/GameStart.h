@@ -35,6 +35,7 @@ inline constexpr const char* kSaveUnreadableScene = "SaveUnreadable";
 // screen that says so comes first: nothing is built from a store that lacks the player's
 // progress, and the scene follows once the save has been read or the player chose to play
 // without it. `beforeBoot` runs just before the scene is asked for, with the store as it will
-// be played.
+// be played. A boot scene without an active loading manager would load nothing else and leave
+// the player a black screen: once it is loaded, that is a DataError.
 void BootGame(engine::Engine& engine, const std::string& scene,
               std::function<void()> beforeBoot = {});

@@ -120,7 +120,7 @@ float Ball::PlacementRadius() const {
 
 void Ball::SetPosition(engine::Vector3 position, bool isRight) {
   const float x = isRight ? position.x + 0.06f : position.x - 0.06f;
-  transform().SetPosition(engine::Vector3(x, position.y, PlacementRadius() - 0.55f));
+  transform().SetPosition(engine::Vector3(x, position.y, PlayPlaneZ()));
   if (engine::Rigidbody* body = physicsBody()) {
     body->SetConstraints(engine::RigidbodyConstraints::FreezePositionZ |
                          engine::RigidbodyConstraints::FreezeRotationX |

@@ -44,6 +44,9 @@ class Ball : public ZintGames::PoolableObject {
   void SetPosition(engine::Vector3 position, bool isRight);
   engine::Vector3 GetPosition() const;
   float GetRadius() const;
+  // The radius of its collider in the world, and the depth of the plane it moves in once placed.
+  float PlacementRadius() const;
+  float PlayPlaneZ() const { return PlacementRadius() - 0.55f; }
   void SetColor(engine::Vector4 color);
 
   void OnSelect(const engine::Finger& finger);
@@ -72,7 +75,6 @@ class Ball : public ZintGames::PoolableObject {
   void OnRemoveSelectable();
   void RegisterEvent();
   void DropSelectable(bool immediately);
-  float PlacementRadius() const;
 
   bool isCollision = false;
   engine::Ref<engine::MeshFilter> meshFilterBallObject;

@@ -2,7 +2,9 @@
 
 #include "foundation/ObjectPooler.h"
 #include "foundation/UserDataManager.h"
+#include "levelplay/Ball.h"
 #include "levelplay/Events.h"
+#include "levelplay/LevelFit.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/Pod.h"
@@ -52,6 +54,7 @@ void LevelCreator::CreateLevel() {
 
   LevelManager* manager = LevelManager::Instance();
   const LevelTable* table = nullptr;
+  std::string which = "the challenge's level";
   if (manager && manager->IsChallenge()) {
     const auto& current = LevelManager::Challenges().currentLevel;
     table = current ? current() : nullptr;
@@ -61,6 +64,7 @@ void LevelCreator::CreateLevel() {
     const int n = manager ? manager->PlayedLevel() : user ? user->CurrentLevel() : 0;
     table = LevelTableFor(n);
     if (!table) engine::Log::Error("LevelCreator: no level table for level " + std::to_string(n));
+    which = "level " + std::to_string(n + 1);
   }
   if (!table) return;
   level = table;
@@ -110,6 +114,38 @@ void LevelCreator::CreateLevel() {
     // The start screen already shows where the balls must stay: the line is the one rule a
     // new player has to see before the first tap.
     _lineChecker->SetVisible(true);
+  }
+
+  WarnIfUnwinnable(which);
+}
+
+void LevelCreator::WarnIfUnwinnable(const std::string& which) const {
+  auto* pooler = ZintGames::ObjectPooler::Instance();
+  if (!pod || !level || !pooler) return;
+  std::vector<BallNeed> needs;
+  float planeZ = 0;
+  float largest = -1;
+  for (const LevelTable::BallItem& item : level->listBallItems) {
+    const std::string key = item.Key();
+    const Ball* ball = nullptr;
+    for (const auto& copy : pooler->PoolableObjects) {
+      const Ball* b = copy ? copy->GetComponent<Ball>() : nullptr;
+      if (b && b->Key == key) {
+        ball = b;
+        break;
+      }
+    }
+    if (!ball) continue;
+    needs.push_back({key, ball->PlacementRadius(), ball->GetRadius(), item.amount});
+    if (ball->PlacementRadius() > largest) {
+      largest = ball->PlacementRadius();
+      planeZ = ball->PlayPlaneZ();
+    }
+  }
+  const LevelFit fit = JudgeLevelFit(pod->gameObject(), level->lineData.Position, planeZ, needs);
+  if (!fit.winnable) {
+    engine::Log::Warning("LevelCreator: " + which + " (pod '" + level->pod.name() +
+                         "') cannot be won: " + fit.reason);
   }
 }
 

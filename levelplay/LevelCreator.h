@@ -60,6 +60,9 @@ class LevelCreator : public ZintGames::MonoSingleton<LevelCreator> {
   void OnTapToStart();
   void FadeIn();
   void TintCover(const engine::Color& levelColour);
+  // A level the data makes unwinnable (more balls than the pod holds below the line, a ball
+  // too big for it) is still played, as authored, but named in the log.
+  void WarnIfUnwinnable(const std::string& which) const;
 
   engine::AssetRef<Enviroment> enviroment;
   const LevelTable* level = nullptr;

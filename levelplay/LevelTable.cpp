@@ -14,7 +14,10 @@ bool FindComponent(const engine::Template& tmpl, const std::string& type,
   if (!node.is_object()) return false;
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
     for (const engine::Json& c : *comps) {
-      if (c.is_object() && c.value("type", std::string()) == type) {
+      if (!c.is_object()) continue;
+      // A "type" that is no string names no type; the scene builder reports it as such.
+      auto t = c.find("type");
+      if (t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type) {
         if (found) *found = &c;
         return true;
       }
@@ -67,6 +70,12 @@ void LevelTable::CheckData(engine::ReadContext& ctx) const {
     if (item.amount < 0) {
       engine::FieldScope scope(ctx, "amount");
       ctx.Fail("the amount " + std::to_string(item.amount) + " is negative");
+    }
+    // Every ball of the level is made when the level is built; no pod holds more.
+    if (item.amount > kMaxBallAmount) {
+      engine::FieldScope scope(ctx, "amount");
+      ctx.Fail("the amount " + std::to_string(item.amount) + " is more than the " +
+               std::to_string(kMaxBallAmount) + " balls a kind may have");
     }
   }
 }

@@ -9,10 +9,12 @@
 
 // One level as authored: the pod to build, the ball kinds with their counts in spawner-button
 // order, and the limit line. Read from data/levels/NAME.json; refused at load when it could
-// not be played (no pod, no ball kinds, a kind without a ball template or with a negative
-// count).
+// not be played (no pod, no ball kinds, a kind without a ball template, or a count that is
+// negative or above kMaxBallAmount).
 class LevelTable {
  public:
+  static constexpr int32_t kMaxBallAmount = 200;
+
   struct BallItem {
     // A ball template; its Ball component's Key names the kind ("Ball0" to "Ball3").
     engine::TemplateRef ball;

@@ -153,8 +153,19 @@ void Pod::CutBackPanel() {
   // It reaches a little under the walls, so no gap shows along their inner faces.
   constexpr float kRow = 0.04f;
   constexpr float kUnderWall = 0.09f;
+  // Rows are counted, not stepped through in floats: on walls far from the origin a float step
+  // of 0.04 stops moving. A pod taller than the rows allow is cut in coarser rows.
+  constexpr int kMaxRows = 2000;
+  const float height = top - bottom;
+  if (!(height > 0) || !std::isfinite(height)) return;
+  const int rows = static_cast<int>(
+      std::min(std::floor(height / kRow - 0.5f) + 1.0f, static_cast<float>(kMaxRows)));
+  const float step = std::max(kRow, height / static_cast<float>(kMaxRows));
   std::vector<engine::Vector2> left, right;
-  for (float y = bottom + kRow * 0.5f; y <= top; y += kRow) {
+  left.reserve(static_cast<size_t>(std::max(rows, 0)));
+  right.reserve(static_cast<size_t>(std::max(rows, 0)));
+  for (int row = 0; row < rows; ++row) {
+    const float y = bottom + step * (static_cast<float>(row) + 0.5f);
     const Wall* outerLeft = nullptr;
     const Wall* outerRight = nullptr;
     BoxSpan leftSpan{}, rightSpan{};

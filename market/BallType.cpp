@@ -27,6 +27,17 @@ void BallType::CheckData(engine::ReadContext& ctx) const {
     // the ball in use.
     ctx.Fail("expected 0 or more, found " + std::to_string(Id));
   }
+  // A negative price would pay the buyer; prices past these are no price a player meets.
+  if (Price < 0 || Price > kMaxPrice) {
+    engine::FieldScope field(ctx, "Price");
+    ctx.Fail("expected 0 to " + std::to_string(kMaxPrice) + " coins, found " +
+             std::to_string(Price));
+  }
+  if (VideoWatchPrice < 0 || VideoWatchPrice > kMaxVideoWatchPrice) {
+    engine::FieldScope field(ctx, "VideoWatchPrice");
+    ctx.Fail("expected 0 to " + std::to_string(kMaxVideoWatchPrice) + " videos, found " +
+             std::to_string(VideoWatchPrice));
+  }
 }
 
 MarketState BallType::State() const {

@@ -47,6 +47,8 @@ class BallType {
 
   // The four ball kinds, "Ball0" to "Ball3", index the skin entries.
   static constexpr size_t kBallKinds = 4;
+  static constexpr int kMaxPrice = 1000000;
+  static constexpr int kMaxVideoWatchPrice = 1000;
 
   engine::Sprite MarketIcon;
   // Entry i dresses the balls of key "Ball<i>".

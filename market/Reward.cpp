@@ -99,16 +99,17 @@ void Reward::Pay(const char* reason) const {
 }
 
 void Reward::CheckData(engine::ReadContext& ctx, const char* owner, const char* amountField,
-                       const char* ballField) const {
+                       const char* ballField, int32_t mostCoins) const {
   auto fail = [&ctx](const char* field, const std::string& why) {
     engine::FieldScope scope(ctx, field);
     ctx.Fail(why);
   };
   switch (kind) {
     case RewardType::Coin:
-      if (amount <= 0) {
+      if (amount <= 0 || amount > mostCoins) {
         fail(amountField, std::string("expected the coins ") + owner +
-                              " of reward type Coin grants, found " + std::to_string(amount));
+                              " of reward type Coin grants (1 to " + std::to_string(mostCoins) +
+                              "), found " + std::to_string(amount));
       }
       return;
     case RewardType::Ball:

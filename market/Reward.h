@@ -58,7 +58,8 @@ class Reward {
   void Pay(const char* reason) const;
 
   // Refuses a reward that could not be paid, naming the data field at fault: `amountField` and
-  // `ballField` are the fields that hold it in `owner`'s data ("a challenge").
+  // `ballField` are the fields that hold it in `owner`'s data ("a challenge"), which pays at
+  // most `mostCoins` coins.
   void CheckData(engine::ReadContext& ctx, const char* owner, const char* amountField,
-                 const char* ballField) const;
+                 const char* ballField, int32_t mostCoins) const;
 };

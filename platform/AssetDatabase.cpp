@@ -73,7 +73,13 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
     return nullptr;
   auto root = LoadJson(relative);
   const Json* node = root.get();
-  std::string nodePath = node->is_object() ? node->value("name", fileName) : fileName;
+  std::string nodePath = fileName;
+  if (node->is_object()) {
+    if (auto n = node->find("name"); n != node->end()) {
+      if (!n->is_string()) throw DataError(PathOf(relative) + ": field 'name': expected a string");
+      nodePath = n->get<std::string>();
+    }
+  }
   if (hash != std::string::npos) {
     // A child of the template: "Name#Child/Grandchild".
     const std::string childPath = name.substr(hash + 1);
@@ -85,7 +91,11 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
       const Json* next = nullptr;
       if (node->contains("children") && (*node)["children"].is_array()) {
         for (const Json& c : (*node)["children"]) {
-          if (c.is_object() && c.value("name", std::string()) == part) next = &c;
+          if (!c.is_object()) continue;
+          // A child named by something other than a string is no child of that name; the
+          // builder reports it when it reads the file.
+          auto n = c.find("name");
+          if (n != c.end() && n->is_string() && n->get_ref<const std::string&>() == part) next = &c;
         }
       }
       node = next;

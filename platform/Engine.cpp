@@ -245,6 +245,7 @@ void Engine::AdvancePendingLoads() {
     LoadScene(p.name);
     p.op->isDone = true;
     p.op->progress = 1;
+    if (p.op->loaded) p.op->loaded();
   }
 }
 

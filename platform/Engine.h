@@ -45,6 +45,8 @@ struct EngineOptions {
 struct AsyncOperation {
   bool isDone = false;
   float progress = 0;
+  // Runs in the frame a scene load completes, right after the scene is built and awake.
+  std::function<void()> loaded;
 };
 
 // One running game: its scenes, clock, timers, routines and backends; `Frame` is the one place

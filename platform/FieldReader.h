@@ -114,7 +114,13 @@ struct FieldReader {
     auto it = json.find(name);
     if (it == json.end()) return;
     FieldScope scope(ctx, name);
-    ReadValue(*it, static_cast<C&>(obj).*member, ctx);
+    // A reader that asks the JSON library for the wrong type gets the library's own error; it
+    // is still a fault of this file at this field, not of the game.
+    try {
+      ReadValue(*it, static_cast<C&>(obj).*member, ctx);
+    } catch (const Json::exception& e) {
+      ctx.Fail(std::string("cannot be read: ") + e.what());
+    }
   }
   template <class C>
   void Method(const char* name, void (C::*)()) {
@@ -151,8 +157,13 @@ void ReadFields(const Json& j, T& obj, ReadContext& ctx,
                 std::initializer_list<const char*> reserved = {}) {
   if (!j.is_object()) ctx.Fail("expected an object");
   FieldReader<T> reader{j, obj, ctx, {}};
-  T::Fields(reader);
-  reader.CheckUnknown(reserved);
+  // The checks a type runs over its fields once read (CheckData) look at the JSON too.
+  try {
+    T::Fields(reader);
+    reader.CheckUnknown(reserved);
+  } catch (const Json::exception& e) {
+    ctx.Fail(std::string("cannot be read: ") + e.what());
+  }
 }
 
 template <>
@@ -179,13 +190,23 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   }
 };
 
+// Every fractional number of the game's data (positions, sizes, scales, times, speeds) lies well
+// within this; past it, a float no longer tells neighbouring values apart in the sizes the game
+// steps through, and no whole number the game counts in holds it.
+inline constexpr double kMaxDataNumber = 1e6;
+
+inline void CheckDataNumber(double v, ReadContext& ctx) {
+  if (!std::isfinite(v)) ctx.Fail("number out of range");
+  if (std::abs(v) > kMaxDataNumber) ctx.Fail("number out of range (beyond -1000000 to 1000000)");
+}
+
 template <class T>
 requires std::is_floating_point_v<T>
 struct Codec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number");
+    CheckDataNumber(j.get<double>(), ctx);
     v = j.get<T>();
-    if (!std::isfinite(v)) ctx.Fail("number out of range");
   }
 };
 
@@ -203,8 +224,8 @@ void ReadFloats(const Json& j, float* out, ReadContext& ctx, int minCount = N) {
     ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+    CheckDataNumber(j[i].get<double>(), ctx);
     out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) ctx.Fail("number out of range");
   }
 }
 

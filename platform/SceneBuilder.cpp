@@ -1,5 +1,8 @@
 #include "platform/SceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/AssetDatabase.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -16,6 +19,7 @@ constexpr int kMaxTemplateDepth = 16;
 // Levels of objects below a root. Loading, activation, destruction and drawing all walk the
 // tree recursively; a file nested thousands deep would take the stack with it.
 constexpr int kMaxObjectDepth = 64;
+constexpr float kMaxScale = 1000;
 
 // Ancestors of an object made under `parent`, counted up to one past the limit.
 int DepthBelow(const Transform* parent) {
@@ -88,11 +92,27 @@ struct SceneBuilder::Builder {
       } else {
         ReadValue(*it, t.localScale_, ctx);
       }
+      // Far past any object the game shows; the walks of an object's extent (the pod's panel
+      // cut, physics shapes) are sized for the scales of a scene, not for a million times one.
+      const Vector3& k = t.localScale_;
+      if (std::max({std::abs(k.x), std::abs(k.y), std::abs(k.z)}) > kMaxScale)
+        ctx.Fail("expected a scale from -" + std::to_string(static_cast<int>(kMaxScale)) + " to " +
+                 std::to_string(static_cast<int>(kMaxScale)));
     }
     t.Moved();
   }
 
   GameObject& Build(const Json& j, Transform* parent, ReadContext& ctx) {
+    // The JSON library's own errors (a reader asking for the wrong type) are faults of this
+    // file at this object, like every other.
+    try {
+      return BuildObject(j, parent, ctx);
+    } catch (const Json::exception& e) {
+      ctx.Fail(std::string("cannot be read: ") + e.what());
+    }
+  }
+
+  GameObject& BuildObject(const Json& j, Transform* parent, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");
     static const char* kKeys[] = {"name",     "tag",      "layer",  "active",
                                   "position", "rotation", "scale",  "components",

@@ -22,6 +22,7 @@ constexpr float kMinDuration = 0.01f;
 
 void Codec<FloatRange>::Read(const Json& j, FloatRange& v, ReadContext& ctx) {
   if (j.is_number()) {
+    CheckDataNumber(j.get<double>(), ctx);
     v = FloatRange(j.get<float>());
     return;
   }
@@ -56,8 +57,9 @@ void ParticleSystem::CheckData(ReadContext& ctx) const {
       ctx.Fail(why);
     };
     if (!(b.time >= 0)) bad("time", "expected seconds of 0 or more");
-    if (b.count < 0) bad("count", "expected 0 or more particles");
-    if (b.cycles < 1) bad("cycles", "expected 1 or more");
+    if (b.count < 0 || b.count > 100000) bad("count", "expected 0 to 100000 particles");
+    // Each cycle of a burst is a step of the emitter's loop.
+    if (b.cycles < 1 || b.cycles > 10000) bad("cycles", "expected 1 to 10000");
     if (!(b.interval >= 0)) bad("interval", "expected seconds of 0 or more");
   }
   if (!(shape_.radius >= 0)) fail("shape", "radius", "expected 0 or more");
@@ -166,6 +168,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
+  // No more than the system holds: a burst of millions asks for nothing past the first few.
+  count = std::min(count, main_.maxParticles - static_cast<int>(particles_.size()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/services/ServiceSettings.h"
 
+#include <cstdint>
+
 #include "platform/AssetDatabase.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
@@ -40,8 +42,11 @@ int ReadCode(const Json& section, const std::string& file, const std::string& ke
   const std::string where = "adNetwork." + key;
   if (!section.contains(key)) FailServiceSetting(file, where, "missing");
   const Json& v = section[key];
-  if (!v.is_number_integer()) FailServiceSetting(file, where, "expected an integer error code");
-  return v.get<int>();
+  // A code past an int would be cut to some other code without a word.
+  if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
+      (!v.is_number_unsigned() && (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)))
+    FailServiceSetting(file, where, "expected an integer error code");
+  return static_cast<int>(v.get<int64_t>());
 }
 
 }  // namespace

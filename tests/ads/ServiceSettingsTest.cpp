@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"adNetwork", "loadSeconds", -1},
                       BadValue{"adNetwork", "videoSeconds", 0},
                       BadValue{"adNetwork", "failLoadErrorCode", "x"},
+                      BadValue{"adNetwork", "noFillErrorCode", uint64_t{1} << 40},
+                      BadValue{"adNetwork", "failShowErrorCode", -(int64_t{1} << 33)},
                       BadValue{"adNetwork", "initialiseSeconds", nullptr}));
 
 TEST_F(ServiceSettingsTest, AMissingFileOrSectionIsNamed) {

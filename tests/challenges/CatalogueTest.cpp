@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "coin"},
         BadData{"TooShort",
                 R"({"id": 9, "time": 0.5, "coin": 5, "challengeLevel": "levels/ChallengeCup"})",
-                "at least 1 second"},
+                "1 to 3600 seconds, found 0.5"},
+        BadData{"TooLong",
+                R"({"id": 9, "time": 3601, "coin": 5, "challengeLevel": "levels/ChallengeCup"})",
+                "1 to 3600 seconds, found 3601"},
+        BadData{
+            "CoinsPastAnyBalance",
+            R"({"id": 9, "time": 30, "coin": 2000000000, "challengeLevel": "levels/ChallengeCup"})",
+            "1 to 100000"},
         BadData{
             "LevelZero",
             R"({"id": 9, "time": 30, "coin": 5, "levelToUnlock": 0, "challengeLevel": "levels/ChallengeCup"})",

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/RegisterGameTypes.h"
 #include "platform/DataError.h"
 #include "tests/fuzz/HeadlessGame.h"
 
@@ -23,10 +24,30 @@ class PutFor {
   const std::string& relative_;
 };
 
+std::string& InputOrigin() {
+  static std::string origin;
+  return origin;
+}
+
+// "templates/balls/Ball0.json" is of the kind of "templates/Fuzz.json"; "levels/x.svg" is not.
+bool OfKind(const std::string& relative, const std::string& kindFile) {
+  const auto top = [](const std::string& p) { return p.substr(0, p.find('/')); };
+  const auto extension = [](const std::string& p) { return p.substr(p.rfind('.') + 1); };
+  return !relative.empty() && top(relative) == top(kindFile) &&
+         extension(relative) == extension(kindFile);
+}
+
 }  // namespace
 
-DataFileFuzzer::DataFileFuzzer(DataFileKind kind)
-    : kind_(std::move(kind)), sandbox_(POD_DATA_DIR) {}
+void SetInputOrigin(std::string relative) {
+  InputOrigin() = std::move(relative);
+}
+
+DataFileFuzzer::DataFileFuzzer(DataFileKind kind) : kind_(std::move(kind)), sandbox_(POD_DATA_DIR) {
+  // Loading alone reads the file as the game would, so it must know the game's component types
+  // from the first input on, not only once some input has started a game.
+  RegisterGameTypes();
+}
 
 void DataFileFuzzer::Run(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -37,8 +58,10 @@ void DataFileFuzzer::Run(const uint8_t* data, size_t size) {
   } catch (const engine::DataError&) {
     return;
   }
-  if (kind_.standIn.empty()) return;
-  PutFor inPlace(sandbox_, kind_.standIn, bytes);
+  std::string standIn = kind_.standIn;
+  if (kind_.playsInOriginsPlace && OfKind(InputOrigin(), kind_.file)) standIn = InputOrigin();
+  if (standIn.empty()) return;
+  PutFor inPlace(sandbox_, standIn, bytes);
   HeadlessGame game(sandbox_.dir());
   try {
     if (kind_.beforePlay) kind_.beforePlay(game);

@@ -22,7 +22,15 @@ struct DataFileKind {
   // Runs on the game that is about to start on the input (a save value that makes it use it).
   std::function<void(HeadlessGame&)> beforePlay;
   int frames = 70;
+  // Whether an input made from a shipped file (see SetInputOrigin) plays in that file's place
+  // rather than in `standIn`'s: a changed ball template is played as a ball, a changed scene as
+  // that scene. Off for the kinds whose stand-in is the one the game plays first (levels).
+  bool playsInOriginsPlace = true;
 };
+
+// The shipped file (relative to data/: "templates/balls/Ball0.json") the next inputs were made
+// from, when the runner knows it; empty: not known, as under libFuzzer.
+void SetInputOrigin(std::string relative);
 
 class DataFileFuzzer {
  public:

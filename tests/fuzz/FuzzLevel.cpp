@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {.file = "levels/Fuzz.json",
        .load =
            [](HeadlessGame& game) { game.engine().assets().LoadAsset<LevelTable>("levels/Fuzz"); },
-       .standIn = "levels/Start01.json"});
+       .standIn = "levels/Start01.json",
+       .playsInOriginsPlace = false});
   fuzzer.Run(data, size);
   return 0;
 }

@@ -40,7 +40,7 @@ bool HeadlessGame::Play(int frames) {
   try {
     StartHeadlessGame(e);
     e.CheckData();
-    e.LoadScene(kBootScene);
+    BootGame(e, kBootScene);
     for (int i = 0; i < frames && !e.quitRequested(); ++i) {
       if (player && player->BeforeFrame(e) != ScriptRunner::Status::Running) player.reset();
       e.Frame(1.0f / 60.0f);

@@ -391,6 +391,8 @@ TEST_P(BadDataTest, IsRefusedNamingTheFileAndTheEntry) {
         R"({"name": "Crate", "components": [{"type": "Rigidbody"}]})");
   Write(root / "templates/balls/B.json",
         R"({"name": "B", "components": [{"type": "Ball", "Key": "Ball0"}]})");
+  Write(root / "templates/balls/Odd.json",
+        R"({"name": "Odd", "components": [{"type": 5}, {"type": ["Ball"]}]})");
   Write(root / "levels/Good.json",
         R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 2}]})");
   Write(root / "levels/Negative.json",
@@ -431,6 +433,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 1},
                         {"ball": "balls/B", "amount": -2}]})",
                     {"listBallItems[1].amount", "-2 is negative"}},
+        BadDataCase{"AmountPastWhatAPodHolds",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/B", "amount": 201}]})",
+                    {"listBallItems[0].amount", "201 is more than the 200 balls"}},
+        BadDataCase{"ComponentTypeOfAnotherType",
+                    "levels/Bad",
+                    R"({"pod": "pods/P", "listBallItems": [{"ball": "balls/Odd", "amount": 1}]})",
+                    {"listBallItems[0].ball", "'balls/Odd' has no Ball component"}},
         BadDataCase{"NoPod",
                     "levels/Bad",
                     R"({"listBallItems": [{"ball": "balls/B", "amount": 1}]})",

@@ -169,7 +169,7 @@ TEST_P(RewardDataTest, ARewardThatCannotBePaidIsRefusedNamingItsField) {
   ctx.file = "challenges/Bad.json";
   const std::string says = GetParam().says;
   try {
-    GetParam().reward().CheckData(ctx, "a challenge", "coin", "ball");
+    GetParam().reward().CheckData(ctx, "a challenge", "coin", "ball", 100000);
     EXPECT_TRUE(says.empty()) << "accepted";
   } catch (const engine::DataError& e) {
     EXPECT_FALSE(says.empty()) << e.what();
@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"Coins", [] { return Reward::Coins(10); }, ""},
         DataCase{"NoCoins", [] { return Reward::Coins(0); },
                  "challenges/Bad.json: field 'coin': expected the coins a challenge of reward type "
-                 "Coin grants, found 0"},
+                 "Coin grants (1 to 100000), found 0"},
+        DataCase{"TooManyCoins", [] { return Reward::Coins(100001); }, "found 100001"},
         DataCase{"Ball", [] { return Reward::Ball(Ball7()); }, ""},
         DataCase{"NoBall", [] { return Reward::Ball(nullptr); },
                  "challenges/Bad.json: field 'ball': missing: a challenge of reward type Ball "

@@ -129,6 +129,30 @@ TEST_F(SceneTest, MissingSceneIsReported) {
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Nowhere"));
 }
 
+// A template is looked up by its name and its children's names before it is built; a name that
+// is not text names no template and no child, and says so instead of ending the program.
+TEST_F(SceneTest, NamesOfAnotherTypeAreRefusedOrMatchNothing) {
+  namespace fs = std::filesystem;
+  const testing_support::TempFolder folder("names");
+  fs::create_directories(folder.path() / "templates");
+  std::ofstream(folder.path() / "templates/Odd.json") << R"({"name": 5})";
+  std::ofstream(folder.path() / "templates/Kids.json")
+      << R"({"name": "Kids", "children": [{"name": 7}, {"name": "Kid"}]})";
+  auto options = Defaults();
+  options.dataDir = folder.string();
+  Boot(options);
+  try {
+    engine->assets().FindTemplate("Odd");
+    ADD_FAILURE() << "a template named 5 was taken";
+  } catch (const engine::DataError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("templates/Odd.json: field 'name'"));
+  }
+  EXPECT_NE(engine->assets().FindTemplate("Kids#Kid"), nullptr);
+  EXPECT_EQ(engine->assets().FindTemplate("Kids#7"), nullptr);
+  // Built, the child named by a number is refused with its place.
+  EXPECT_THROW(engine->Instantiate(*engine->assets().GetTemplate("Kids")), engine::DataError);
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPoseOrTakesTheParentsSpace) {
   engine::GameObject& a = Make("A");
   engine::GameObject& b = Make("B");
@@ -237,6 +261,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'components[0].Probe.offset': number out of range"},
         BadData{"scale beyond a float", R"({"objects":[{"name":"A","scale":1e300}]})",
                 "field 'scale': number out of range"},
+        BadData{"scale past a thousand", R"({"objects":[{"name":"A","scale":[1, 1001, 1]}]})",
+                "field 'scale': expected a scale from -1000 to 1000"},
+        BadData{"number past a million",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":-2e6}]}]})",
+                "field 'components[0].Probe.speed': number out of range (beyond"},
+        BadData{"vector past a million", R"({"objects":[{"name":"A","position":[0,1e7,0]}]})",
+                "field 'position': number out of range (beyond"},
+        BadData{"name of another type", R"({"objects":[{"name":"A","children":[{"name":[1]}]}]})",
+                "object 'A': field 'name': expected a string"},
+        BadData{"component type of another type",
+                R"({"objects":[{"name":"A","components":[{"type":{"name":"Probe"}}]}]})",
+                "field 'components[0]': a component needs a \"type\""},
         BadData{
             "whole number beyond int64",
             R"({"objects":[{"name":"A","components":[{"type":"Probe","number":18446744073709551615}]}]})",

@@ -15,6 +15,8 @@ struct LevelStats {
   double patientSeconds = 0;
   int carelessRuns = 0;
   int carelessLosses = 0;
+  // Why its data makes it unwinnable; empty when there is room to win it.
+  std::string unwinnable;
 
   double difficulty() const {
     return carelessRuns > 0 ? static_cast<double>(carelessLosses) / carelessRuns : 0;

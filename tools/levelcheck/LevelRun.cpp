@@ -34,7 +34,7 @@ PlayResult PlayLevel(const std::string& dataDir, int level, const PlaySetup& set
   }
   player->SetSurvey(setup.survey);
   player->SetChallenge(setup.challenge);
-  e.LoadScene(kBootScene);
+  BootGame(e, kBootScene);
   while (player->BeforeFrame(e) && e.time() < kGameSeconds && !e.quitRequested())
     e.Frame(kFrameSeconds);
   e.RunQuitHooks();

@@ -23,6 +23,7 @@
 
 #include "challenges/ChallengeManager.h"
 #include "game/GameStart.h"
+#include "levelplay/LevelFit.h"
 #include "levelplay/LevelTable.h"
 #include "levelplay/SpawnLevelTable.h"
 #include "platform/AssetDatabase.h"
@@ -58,6 +59,8 @@ struct ChallengeStats {
   int id = 0;
   int levelToUnlock = 0;
   float limit = 0;
+  // Why the challenge's level cannot be won, when its data makes it so.
+  std::string unwinnable;
   bool played = false;
   PlayResult result;
 };
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
         const LevelTable* t = table->GetLevelTable(i);
         s.name = table->LevelTables[static_cast<size_t>(i)].path();
         s.pod = t && t->pod ? t->pod.name() : "?";
+        if (t) {
+          const LevelFit fit = JudgeLevelTable(e, *t);
+          if (!fit.winnable) s.unwinnable = fit.reason;
+        }
         levels.push_back(s);
       }
     }
@@ -169,6 +176,10 @@ int main(int argc, char** argv) {
         s.id = c->id;
         s.levelToUnlock = c->levelToUnlock;
         s.limit = c->time;
+        if (c->challengeLevel) {
+          const LevelFit fit = JudgeLevelTable(e, *c->challengeLevel);
+          if (!fit.winnable) s.unwinnable = fit.reason;
+        }
         challenges.push_back(s);
       }
     }
@@ -186,6 +197,25 @@ int main(int argc, char** argv) {
     }
   } else {
     for (const LevelStats& s : levels) chosen.insert(s.level);
+  }
+
+  // A level its data makes unwinnable is refused before a game is played: no player could win
+  // it, so there is no curve to measure.
+  int unwinnable = 0;
+  for (const LevelStats& s : levels) {
+    if (!chosen.count(s.level) || s.unwinnable.empty()) continue;
+    ++unwinnable;
+    std::printf("FAULT level %d (%s, pod %s) cannot be won: %s\n", s.level, s.name.c_str(),
+                s.pod.c_str(), s.unwinnable.c_str());
+  }
+  for (const ChallengeStats& c : challenges) {
+    if (c.unwinnable.empty()) continue;
+    ++unwinnable;
+    std::printf("FAULT challenge %d cannot be won: %s\n", c.id, c.unwinnable.c_str());
+  }
+  if (unwinnable > 0) {
+    std::printf("0 passed, %d failed: levels that cannot be won are not played\n", unwinnable);
+    return 1;
   }
 
   // The patient games take longest; they go first so that the careless ones fill the gaps.
