@@ -6,12 +6,12 @@
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeItem.h"
 #include "challenges/PopupChallenge.h"
-#include "sound/PopupSettings.h"
 #include "levelplay/Ball.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/OutOfBallsPanel.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/AdNetwork.h"
+#include "sound/PopupSettings.h"
 #include "tests/levelplay/FirstHourWorld.h"
 
 namespace first_hour_test {

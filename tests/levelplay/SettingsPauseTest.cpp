@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "sound/PopupSettings.h"
 #include "levelplay/Ball.h"
 #include "platform/Transform.h"
+#include "sound/PopupSettings.h"
 #include "tests/levelplay/FirstHourWorld.h"
 
 namespace first_hour_test {
