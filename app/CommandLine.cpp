@@ -67,6 +67,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                  "Serve every rewarded video the same way: watch (watched to the end), close "
                  "(closed before the reward), fail-load, fail-show or none (no ad network)")
       ->check(CLI::IsMember({"watch", "close", "fail-load", "fail-show", "none"}));
+  app.add_option("--consent", cl.consent,
+                 "Whether analytics and ad attribution are allowed: ask (the popup asks on the "
+                 "first start), accept or decline (for this run, not stored); default ask in a "
+                 "window, accept in a headless, scripted or bot run")
+      ->check(CLI::IsMember({"ask", "accept", "decline"}));
   app.add_option("--dump-state", cl.dumpState,
                  "Write the game's state as JSON when the run ends (- for stdout)");
   app.add_option("--autoplay", autoplay.text, "Let the bot play this many levels")->type_name("N");

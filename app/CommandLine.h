@@ -19,6 +19,9 @@ struct CommandLine {
   int autoplay = 0;
   // How the ad network's stand-in serves videos; empty: as data/services.json sets.
   std::string ads;
+  // How the run answers the analytics consent question: "ask", "accept" or "decline"; empty:
+  // ask when a person plays in a window, accept in a headless, scripted or bot run.
+  std::string consent;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
   // Whether the bot plays the challenges offered between levels or puts them off.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ads/AnalyticsConsent.h"
 #include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -179,6 +180,12 @@ struct GameRun {
       return false;
     }
     engine::Engine& e = *engine;
+    // A test or a bot run acts as a player who accepted, so it sees every event; a person in a
+    // window is asked.
+    const bool person = !cl.headless && !script && botLevels == 0;
+    AnalyticsConsent::SetMode(
+        AnalyticsConsent::ParseMode(cl.consent)
+            .value_or(person ? AnalyticsConsent::Mode::Ask : AnalyticsConsent::Mode::Accept));
     // A dump lists every event of the run; without one, memory keeps only the recent ones.
     if (keepEveryEvent) engine::ServiceEventLog::Current().KeepEverything();
     // The bot listens to this engine's events, so it is made with it.

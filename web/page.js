@@ -6,9 +6,9 @@
 //
 // Automation: ?script=TEXT plays the actions of TEXT (the game's script language, one action a
 // line) and writes the state dump into #state-dump when the run ends; ?seed=N, ?ads=MODE,
-// ?frames=N, ?level=N and ?quality=auto|high|low are passed on as the command-line options of
-// the same names, ?dump=1 dumps without a script. window.podDrop.ended, .status, .state() and
-// .readFile(path) let a test read the results.
+// ?frames=N, ?level=N, ?quality=auto|high|low and ?consent=ask|accept|decline are passed on as
+// the command-line options of the same names, ?dump=1 dumps without a script. window.podDrop.ended,
+// .status, .state() and .readFile(path) let a test read the results.
 
 (function () {
   const canvas = document.getElementById('canvas');
@@ -345,7 +345,7 @@
 
   function commandLine() {
     const args = ['--data', '/data', '--save-dir', kSaveDir];
-    for (const name of ['seed', 'ads', 'frames', 'level', 'quality']) {
+    for (const name of ['seed', 'ads', 'frames', 'level', 'quality', 'consent']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('script')) args.push('--script', kScriptPath);

@@ -239,8 +239,9 @@ class HapticToggleTest : public HapticTest {
     o.SetActive(true);
     return toggle;
   }
-  static const engine::Color& Red() {
-    static const engine::Color c{1, 0, 0, 1};
+  // Green: red would read as a fault.
+  static const engine::Color& Green() {
+    static const engine::Color c{91.0f / 255.0f, 227.0f / 255.0f, 143.0f / 255.0f, 1};
     return c;
   }
   static const engine::Color& Grey() {
@@ -258,7 +259,7 @@ TEST_F(HapticToggleTest, ClicksStoreTheSettingTintTheIconAndSwitchTheHaptics) {
 
   toggle.OnButtonClick();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("HapticKey", -1), 1);
-  EXPECT_EQ(icon->color(), Red());
+  EXPECT_EQ(icon->color(), Green());
   HapticManager::Haptic(HapticTypes::Success);
   EXPECT_EQ(Played(), std::vector<engine::HapticKind>{engine::HapticKind::Success});
 

@@ -69,7 +69,8 @@ async function playAndReload(browser, url) {
     if (m.type() === 'error') errors.push(m.text());
   });
 
-  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kLevelOne)}`);
+  // The page hands ?consent= to the game: a player who declined sends no event.
+  await page.goto(`${url}?seed=1&consent=decline&script=${encodeURIComponent(kLevelOne)}`);
   await page.waitForSelector('#loading', { hidden: true, timeout: 120000 });
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -101,6 +102,9 @@ async function playAndReload(browser, url) {
         `CurrentLevel is ${level}; level state: ${JSON.stringify(won.state && won.state.level)}`);
   const coins = store.CurrencyKey ? Number(store.CurrencyKey.value) : 0;
   check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${JSON.stringify(store.CurrencyKey)}`);
+  const events = won.state ? won.state.events : undefined;
+  check(Array.isArray(events) && events.length === 0,
+        'with ?consent=decline the won level reported no event', JSON.stringify(events));
 
   // The save went to IndexedDB after each write: a new load of the page starts from it.
   await page.goto(`${url}?seed=1&script=${encodeURIComponent(kMarket)}`);
