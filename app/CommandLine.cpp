@@ -49,6 +49,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   NumberOption frames{"--frames", {}, 0, kIntMax};
   NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
   NumberOption level{"--level", {}, 1, 1'000'000};
+  // A notch or a home bar takes a strip of the screen, never a third of it.
+  constexpr uint64_t kMaxInset = 600;
 
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
@@ -87,6 +89,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   std::string window;
   app.add_option("--window", window, "Size of the window in pixels (default 540x960)")
       ->type_name("WIDTHxHEIGHT");
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the HUD and popups clear of this much of the screen's top and bottom, in "
+                 "canvas units (a notch and a home bar), e.g. 132,0")
+      ->type_name("TOP,BOTTOM");
   app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
       ->type_name("N");
   app.add_option("--quality", cl.quality,
@@ -148,6 +155,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseDecimal(height.text, height.min, height.max, value))
       return refuse(RangeMessage(height));
     cl.windowHeight = static_cast<int>(value);
+  }
+  if (app.count("--safe-area") > 0) {
+    const size_t comma = safeArea.find(',');
+    if (comma == std::string::npos)
+      return refuse("--safe-area takes TOP,BOTTOM in canvas units, e.g. 132,0; '" + safeArea +
+                    "' is not that");
+    NumberOption top{"--safe-area's top", safeArea.substr(0, comma), 0, kMaxInset};
+    NumberOption bottom{"--safe-area's bottom", safeArea.substr(comma + 1), 0, kMaxInset};
+    if (!ParseDecimal(top.text, top.min, top.max, value)) return refuse(RangeMessage(top));
+    cl.safeAreaTop = static_cast<int>(value);
+    if (!ParseDecimal(bottom.text, bottom.min, bottom.max, value))
+      return refuse(RangeMessage(bottom));
+    cl.safeAreaBottom = static_cast<int>(value);
+    cl.safeAreaGiven = true;
   }
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");

@@ -31,6 +31,11 @@ struct CommandLine {
   int windowHeight = 960;
   // The level to open, counted from 1 as the game shows it; 0: the saved one.
   int level = 0;
+  // The bands of the screen a notch and a home bar cover (--safe-area TOP,BOTTOM), in canvas
+  // units; unset: not known.
+  bool safeAreaGiven = false;
+  int safeAreaTop = 0;
+  int safeAreaBottom = 0;
   // The renderer's quality: "auto" (adapting to the frame times), "high" or "low".
   std::string quality = "auto";
 };

@@ -31,7 +31,8 @@ struct PopupOpening {
 };
 
 // Lives on the popup layer and places every popup shown as its last child, so each new popup
-// draws above the ones already open. It keeps the popups shown and not yet closed.
+// draws above the ones already open, with its panel clear of the screen's notch and home bar
+// (IPhoneXUIHandler). It keeps the popups shown and not yet closed.
 class PopupManager : public MonoSingleton<PopupManager> {
  public:
   // The popup layer.
@@ -94,6 +95,7 @@ class PopupManager : public MonoSingleton<PopupManager> {
   void Present(PopupBase& popup, const PopupOpening& how);
   void Forget(PopupBase& sender);
   void Place(PopupBase& popup);
+  void KeepClear(PopupBase& popup);
 };
 
 }  // namespace ZintGames::Popup

@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--quality ultra", "--quality"}, BadArgs{"--quality", "--quality"},
         BadArgs{"--window 540", "--window takes WIDTHxHEIGHT"},
         BadArgs{"--window 540x", "--window's height takes a whole number from 64 to 8192"},
-        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"}),
+        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"},
+        BadArgs{"--safe-area 132", "--safe-area takes TOP,BOTTOM in canvas units"},
+        BadArgs{"--safe-area 132,", "--safe-area's bottom takes a whole number from 0 to 600"},
+        BadArgs{"--safe-area -5,0", "--safe-area's top takes a whole number from 0 to 600"},
+        BadArgs{"--safe-area 700,0", "--safe-area's top takes a whole number from 0 to 600"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The largest seed and a plain zero are seeds like any other.
