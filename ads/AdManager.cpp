@@ -139,7 +139,7 @@ void AdManager::ShowRewardedVideo(const engine::Object* owner, std::function<voi
     if (success) success(true);
     return;
   }
-  Log::Info("ShowRewardedVideo");
+  Log::Debug("ShowRewardedVideo");
   // A callback still pending from an earlier showing is dropped unanswered.
   successRewardedVideo.Clear();
   if (success) successRewardedVideo.AddListener(owner, std::move(success));

@@ -99,6 +99,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--quality", cl.quality,
                  "Drawing quality: auto (adapts to the frame times, the default), high or low")
       ->check(CLI::IsMember({"auto", "high", "low"}));
+  app.add_option("--log-level", cl.logLevel,
+                 "The least severe log lines written: debug (also every step the code traces), "
+                 "info (the default), warning or error")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;

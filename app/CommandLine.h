@@ -38,6 +38,8 @@ struct CommandLine {
   int safeAreaBottom = 0;
   // The renderer's quality: "auto" (adapting to the frame times), "high" or "low".
   std::string quality = "auto";
+  // The least severe log lines written: "debug", "info", "warning" or "error".
+  std::string logLevel = "info";
 };
 
 struct ParseResult {

@@ -324,6 +324,7 @@ struct GameRun {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+  engine::Log::SetLevel(engine::ParseLogLevel(cl.logLevel).value_or(engine::LogLevel::Info));
   auto run = std::make_shared<GameRun>();
   run->cl = cl;
   engine::EngineOptions& options = run->options;

@@ -370,7 +370,7 @@
 
   function commandLine() {
     const args = ['--data', '/data', '--save-dir', kSaveDir];
-    for (const name of ['seed', 'ads', 'frames', 'level', 'quality', 'consent']) {
+    for (const name of ['seed', 'ads', 'frames', 'level', 'quality', 'consent', 'log-level']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('script')) args.push('--script', kScriptPath);

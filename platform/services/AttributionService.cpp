@@ -55,8 +55,10 @@ void AttributionService::Say(AttributionLogLevel level, const std::string& messa
     Log::Error(line);
   } else if (level == AttributionLogLevel::Warn) {
     Log::Warning(line);
-  } else {
+  } else if (level == AttributionLogLevel::Info) {
     Log::Info(line);
+  } else {
+    Log::Debug(line);
   }
 }
 
