@@ -2,12 +2,15 @@
 // score, its pauses, the time-out, a retry, giving up, and offering a newly unlocked challenge.
 #include <string>
 
+#include "foundation/PopupManager.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Log.h"
 #include "platform/PerEngine.h"
 #include "platform/ui/Label.h"
+
+using ZintGames::Popup::PopupManager;
 
 LevelManager::ChallengeHooks& LevelManager::Challenges() {
   return engine::PerEngine<ChallengeHooks>();
@@ -90,7 +93,7 @@ void LevelManager::StartCountdown() {
   });
   countdownTween->OnComplete([this] {
     isTimeout = true;
-    MakePopup(popupFailedChallengeTemplate, "challenge failed popup", false);
+    PopupManager::Open(popupFailedChallengeTemplate, {"LevelManager", "challenge failed popup"});
   });
   // Started under a popup (the failed one a retry closes, a pause during the lead-in), it
   // waits for the screen to clear.

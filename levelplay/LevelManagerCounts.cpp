@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/GameAnalytics.h"
+#include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/Ball.h"
 #include "levelplay/Events.h"
@@ -12,6 +13,8 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
+
+using ZintGames::Popup::PopupManager;
 
 void LevelManager::StartCheckValid() {
   // An older check still running would have the level checked twice as often.
@@ -27,7 +30,7 @@ void LevelManager::CheckValid() {
     if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && isTimeout)) {
       CancelInvoke(kCheckValid);
       if (IsChallenge()) HoldCountdown(kHoldWinCheck, true);
-      MakePopup(popupWinCheckTemplate, "win check popup", false);
+      PopupManager::Open(popupWinCheckTemplate, {"LevelManager", "win check popup"});
       if (restartButton) restartButton->SetInteractable(false);
       if (boomButton) boomButton->SetInteractable(false);
       Events::OnValidAction();

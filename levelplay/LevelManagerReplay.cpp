@@ -8,10 +8,6 @@
 #include "levelplay/TapToStartPanel.h"
 #include "platform/Log.h"
 
-void LevelManager::ShowLevelSelect() {
-  MakePopup(popupLevelSelectTemplate, "level select", true);
-}
-
 void LevelManager::ReplayLevel(int level) {
   const UserDataManager* user = UserDataManager::Instance();
   const int stored = user ? user->CurrentLevel() : 0;
