@@ -38,6 +38,15 @@ class ReadContext {
     std::function<bool(GameObject*)> assign;
   };
   std::vector<PendingRef> refs;
+
+  // A check that needs the whole build done, such as a call bound to a method of a component
+  // on another object: the builder runs it once the outermost file's references are resolved.
+  // It returns what is wrong, or nothing.
+  struct PendingCheck {
+    std::string where;
+    std::function<std::string()> problem;
+  };
+  std::vector<PendingCheck> checks;
 };
 
 class FieldScope {

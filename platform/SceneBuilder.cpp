@@ -32,6 +32,22 @@ int DepthBelow(const Transform* parent) {
 struct SceneBuilder::Builder {
   Scene& scene;
   int depth = 0;
+  // The checks of every file read in this build, the templates it holds included: a template's
+  // object may get the component a check looks for from the file that holds the template.
+  std::vector<ReadContext::PendingCheck> checks;
+
+  void Keep(ReadContext& ctx) {
+    for (auto& c : ctx.checks) checks.push_back(std::move(c));
+    ctx.checks.clear();
+  }
+
+  void RunChecks() {
+    for (const auto& c : checks) {
+      const std::string problem = c.problem();
+      if (!problem.empty()) throw DataError(c.where + ": " + problem);
+    }
+    checks.clear();
+  }
 
   GameObject& NewObject(Transform* parent) {
     auto owned = std::make_unique<GameObject>();
@@ -189,6 +205,7 @@ struct SceneBuilder::Builder {
     ctx.objectPath = cut == std::string::npos ? "" : node.substr(0, cut);
     GameObject& root = Build(tmpl.json(), parent, ctx);
     Resolve(ctx, {&root}, node);
+    Keep(ctx);
     return root;
   }
 
@@ -243,6 +260,8 @@ std::vector<Ref<GameObject>> SceneBuilder::BuildScene(Scene& scene, const Json& 
     roots.push_back(&root);
   }
   Builder::Resolve(ctx, roots, "");
+  b.Keep(ctx);
+  b.RunChecks();
   std::vector<Ref<GameObject>> out(roots.begin(), roots.end());
   return out;
 }
@@ -251,6 +270,7 @@ GameObject& SceneBuilder::BuildTemplate(const Template& tmpl, Scene& scene, Tran
   Builder b{scene};
   GameObject& root = b.BuildFromTemplate(tmpl, parent);
   if (!parent) scene.AddRoot(root.transform());
+  b.RunChecks();
   return root;
 }
 
