@@ -41,10 +41,11 @@ class ReadContext {
 
   // A check that needs the whole build done, such as a call bound to a method of a component
   // on another object: the builder runs it once the outermost file's references are resolved.
-  // It returns what is wrong, or nothing.
+  // It returns the fault with its file, object and field, or nothing. A file that patches a
+  // template's value reads that value again: the check of the later read replaces the earlier.
   struct PendingCheck {
-    std::string where;
-    std::function<std::string()> problem;
+    const void* value = nullptr;
+    std::function<std::string()> fault;
   };
   std::vector<PendingCheck> checks;
 };

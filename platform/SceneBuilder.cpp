@@ -36,15 +36,20 @@ struct SceneBuilder::Builder {
   // object may get the component a check looks for from the file that holds the template.
   std::vector<ReadContext::PendingCheck> checks;
 
+  // Files are kept from the innermost template out, so a later check of a value is the one of
+  // the file that patched it.
   void Keep(ReadContext& ctx) {
-    for (auto& c : ctx.checks) checks.push_back(std::move(c));
+    for (auto& c : ctx.checks) {
+      if (c.value) std::erase_if(checks, [&](const auto& old) { return old.value == c.value; });
+      checks.push_back(std::move(c));
+    }
     ctx.checks.clear();
   }
 
   void RunChecks() {
     for (const auto& c : checks) {
-      const std::string problem = c.problem();
-      if (!problem.empty()) throw DataError(c.where + ": " + problem);
+      const std::string fault = c.fault();
+      if (!fault.empty()) throw DataError(fault);
     }
     checks.clear();
   }

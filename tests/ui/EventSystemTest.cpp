@@ -429,6 +429,41 @@ TEST_F(BoundButtonTest, ACopyOfAChildLoadsWithoutTheCallsThatLeaveIt) {
   EXPECT_NE(close->GetComponent<Button>(), nullptr);
 }
 
+// A scene that patches the button of a template it holds gives the calls that count: a fault
+// in them is the scene's, and the template's calls it replaced are not checked.
+TEST_F(BoundButtonTest, APatchedButtonIsCheckedWithThePatch) {
+  const testing_support::TempFolder dir("patch");
+  std::filesystem::create_directories(dir.path() / "templates");
+  std::ofstream(dir.path() / "templates/Key.json") << R"({"name": "Key",
+      "components": [{"type": "Image"}, {"type": "ClickProbe"}, {"type": "Button", "onClick": [
+        {"target": "Key", "method": "OnSettingsClosed"},
+        {"target": "Key", "method": "OnSettingsClosed"}]}]})";
+  Boot(Options(dir.string()));
+  InstallUi(*engine);
+  auto scene = [](const std::string& method) {
+    return Json::parse(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Key", "template": "Key", "components": [{"type": "Button",
+          "onClick": [{"target": "Canvas/Key", "method": ")" +
+                       method + R"("}]}]}]}]})");
+  };
+  try {
+    SceneBuilder::BuildScene(engine->CreateScene("Bad"), scene("OnSettingClosed"), "Bad.json");
+    FAIL() << "expected a data error";
+  } catch (const DataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Bad.json: object 'Canvas/Key': field 'components[0].Button.onClick[0]': "
+                        "no component with a method 'OnSettingClosed' on 'Canvas/Key'"),
+              std::string::npos)
+        << what;
+  }
+  auto roots =
+      SceneBuilder::BuildScene(engine->CreateScene("Good"), scene("OnSettingsClosed"), "Good.json");
+  for (auto& r : roots) engine->Awaken(*r);
+  GameObject& key = roots.front()->transform().Find("Key")->gameObject();
+  key.GetComponent<Button>()->Press();
+  EXPECT_EQ(key.GetComponent<ClickProbe>()->calls, 1);
+}
+
 TEST_F(BoundButtonTest, ABadSpriteNameNamesFileObjectAndField) {
   try {
     LoadScene("BadSprite.json");
