@@ -158,6 +158,9 @@ struct SceneBuilder::Builder {
       }
       auto tmpl = Engine::Current().assets().FindTemplate(t->get<std::string>());
       if (!tmpl) {
+        // The error names the object the file describes, by the name the file gives it.
+        if (auto n = j.find("name"); n != j.end() && n->is_string())
+          ctx.objectPath = (savedPath.empty() ? "" : savedPath + "/") + n->get<std::string>();
         FieldScope s(ctx, "template");
         ctx.Fail("no template named '" + t->get<std::string>() + "'");
       }
