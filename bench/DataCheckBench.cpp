@@ -7,8 +7,8 @@
 //  - *checked*: the check, then the boot of the game's scenes (the boot scene, 3 frames in which
 //    its loading manager adds the others), as the program starts;
 //  - *unchecked*: the same boot without the check.
-// The check warms the asset cache that the boot reads from, so what it adds to a start
-// (checked - unchecked, per repetition) is less than its own time.
+// What the check adds to a start is checked - unchecked, per repetition; the check fills the
+// asset cache that the boot then reads from, which takes a little off the boot.
 // A last row times the part of the check that looks up the methods bound to buttons: every
 // bound call of every template checked once, as the check does after building each file.
 //
