@@ -141,7 +141,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Json& j) {
                      j["objects"][0]["components"][0]["PermanentScene"] = {"Managers", "Nope"};
                    },
-                   {"scenes/Boot.json", "PermanentScene[1]", "scenes/Nope.json"}}),
+                   {"scenes/Boot.json", "PermanentScene[1]", "scenes/Nope.json"}},
+        // The settings popup is built only when it is opened: its faults stop start-up all the
+        // same.
+        DataChange{"ButtonCallingAMisspeltMethod",
+                   "templates/popups/PopupSettings.json",
+                   [](Json& j) {
+                     Component(Child(Child(j, "Panel"), "Sound"),
+                               "Button")["onClick"][0]["method"] = "OnButtonClik";
+                   },
+                   {"poddrop: bad data: ", "templates/popups/PopupSettings.json",
+                    "object 'PopupSettings/Panel/Sound'", "onClick[0]",
+                    "no component with a method 'OnButtonClik'"}},
+        DataChange{
+            "PopupTemplateMissing",
+            "templates/level/LevelManager.json",
+            [](Json& j) { Component(j, "LevelManager")["popupWinTemplate"] = "popups/PopupWn"; },
+            {"poddrop: bad data: ", "templates/level/LevelManager.json", "object 'LevelManager'",
+             "popupWinTemplate", "no template named 'popups/PopupWn'"}},
+        DataChange{"SpriteMissing",
+                   "templates/popups/PopupSettings.json",
+                   [](Json& j) {
+                     Component(Child(Child(Child(j, "Panel"), "Sound"), "Icon"),
+                               "Image")["sprite"] = "settings_sund";
+                   },
+                   {"poddrop: bad data: ", "templates/popups/PopupSettings.json",
+                    "object 'PopupSettings/Panel/Sound/Icon'", "no sprite named 'settings_sund'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
