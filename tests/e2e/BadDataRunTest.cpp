@@ -33,6 +33,13 @@ void PrintTo(const DataChange& c, std::ostream* os) {
   *os << c.name;
 }
 
+Json& Child(Json& object, const std::string& name) {
+  for (Json& child : object["children"]) {
+    if (child["name"] == name) return child;
+  }
+  throw std::runtime_error("no child " + name);
+}
+
 Json& Component(Json& object, const std::string& type) {
   for (Json& c : object["components"]) {
     if (c["type"] == type) return c;
