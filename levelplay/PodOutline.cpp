@@ -28,11 +28,13 @@ struct Codec<PodOutline::Stop> {
       if (j.size() != 1 || !j.contains("arc"))
         ctx.Fail("expected a point [x, y] or {\"arc\": ...}");
       FieldScope scope(ctx, "arc");
-      v.arc.emplace();
+      // Assigned rather than emplaced: clang judges the nested type's default constructor
+      // while its enclosing class is still being defined, and refuses emplace().
+      v.arc = PodOutline::Arc();
       ReadValue(j["arc"], *v.arc, ctx);
       return;
     }
-    v.point.emplace();
+    v.point = PodOutline::Point();
     ReadValue(j, *v.point, ctx);
   }
 };
@@ -40,7 +42,7 @@ struct Codec<PodOutline::Stop> {
 template <class T>
 struct Codec<std::optional<T>> {
   static void Read(const Json& j, std::optional<T>& v, ReadContext& ctx) {
-    v.emplace();
+    v = T();
     ReadValue(j, *v, ctx);
   }
 };
