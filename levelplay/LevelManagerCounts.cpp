@@ -11,7 +11,6 @@
 #include "levelplay/LineChecker.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "platform/ui/Button.h"
 
 void LevelManager::StartCheckValid() {
   // An older check still running would have the level checked twice as often.
@@ -24,12 +23,11 @@ void LevelManager::CheckValid() {
     // One thing at a time: a pod solved under a popup (the settings, the market, a challenge's
     // failed popup) waits for it to close before its win check opens; a challenge whose time
     // has run out cannot be won any more.
-    if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && isTimeout)) {
+    if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && clock_.IsTimeout())) {
       CancelInvoke(kCheckValid);
-      if (IsChallenge()) HoldCountdown(kHoldWinCheck, true);
+      if (IsChallenge()) clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
       MakePopup(popupWinCheckTemplate, "win check popup", false);
-      if (restartButton) restartButton->SetInteractable(false);
-      if (boomButton) boomButton->SetInteractable(false);
+      hud_.DisableToolButtons();
       Events::OnValidAction();
       return;
     }
@@ -39,10 +37,7 @@ void LevelManager::CheckValid() {
     NoteStuck(CheckBallAmount() && !ballInfos.empty() && !isBoomMode && !isBoomWait);
     Events::OnNotValidAction();
   }
-  if (restartButton && !restartButton->interactable()) {
-    restartButton->SetInteractable(true);
-    if (boomButton) boomButton->SetInteractable(true);
-  }
+  hud_.ReenableToolButtons();
 }
 
 void LevelManager::NoteStuck(bool stuck) {
@@ -66,7 +61,7 @@ void LevelManager::ContinueCheckValid() {
   StartCheckValid();
   // The win check that paused the countdown was aborted by a falling ball: the clock runs on
   // with the check, or the attempt could never time out.
-  if (IsChallenge() && !isTimeout) HoldCountdown(kHoldWinCheck, false);
+  if (IsChallenge() && !clock_.IsTimeout()) clock_.SetHeld(ChallengeClock::kHoldWinCheck, false);
 }
 
 bool LevelManager::CheckBalls() const {

@@ -8,7 +8,6 @@
 #include "foundation/PopupBase.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/TapToStartPanel.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
@@ -64,8 +63,5 @@ void LevelManager::PayPendingWinWithoutPopup(const std::string& why) {
 }
 
 void LevelManager::HidePlayUnderPopups() {
-  ResolveSceneLinks(false);
-  if (tapToStartPanel) tapToStartPanel->gameObject().SetActive(false);
-  SetActiveGamePanel(false);
-  SetActiveBallPanel(false);
+  hud_.HidePlayUnderPopups();
 }

@@ -20,8 +20,8 @@ void LevelManager::OnWin() {
   // The boom belongs to the level just won.
   CancelBoom();
   if (IsChallenge()) {
-    if (isTimeout) return;
-    HoldCountdown(kHoldWinCheck, true);
+    if (clock_.IsTimeout()) return;
+    clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
     SetActiveGamePanel(false);
     SetActiveBallPanel(false);
     MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
@@ -111,7 +111,7 @@ void LevelManager::OpenWinPopup() {
 }
 
 void LevelManager::CleanLevel() {
-  if (timerPanel) timerPanel->SetActive(false);
+  hud_.SetTimerPanelActive(false);
   RebuildLevel();
 
   UserDataManager* user = UserDataManager::Instance();
