@@ -2,8 +2,8 @@
 
 #include "levelplay/ChallengeClock.h"
 #include "levelplay/LevelHudLinks.h"
-#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Objects.h"
 #include "platform/Transform.h"
 #include "platform/tween/NamedTween.h"
 
