@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ads/AdBuildSettings.h"
+#include "ads/AnalyticsConsent.h"
+#include "ads/PopupConsent.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -18,8 +20,26 @@ AdManager::AdManager() {
 
 void AdManager::Init() {
   InitAdMediation();
-  InitAttribution();
+  // The attribution SDK reports the install as it starts, so it waits for the player's yes.
+  if (AnalyticsConsent::Granted()) InitAttribution();
   InitAnalytics();
+  Invoke("AskConsent", 0);
+}
+
+void AdManager::AskConsent() {
+  PopupConsent::Offer(popupConsentTemplate);
+}
+
+void AdManager::ApplyConsent() {
+  const bool granted = AnalyticsConsent::Granted();
+  // Collection starts on: allowed, it is as the service starts it.
+  engine::AnalyticsCollectionService::Current().SetAnalyticsCollectionEnabled(granted);
+  engine::AttributionService& attribution = engine::AttributionService::Current();
+  if (granted && !attribution.started()) {
+    InitAttribution();
+  } else if (attribution.started()) {
+    attribution.SetEnabled(granted);
+  }
 }
 
 void AdManager::OnDestroy() {
@@ -58,19 +78,21 @@ void AdManager::InitAttribution() {
 }
 
 void AdManager::InitAnalytics() {
-  engine::AnalyticsCollectionService::Current().CheckAndFixDependenciesAsync(
-      this, [this](engine::DependencyStatus status) {
-        dependencyStatus = status;
-        if (status == engine::DependencyStatus::Available) {
-          InitializeAnalytics();
-        } else {
-          Log::Error(std::string("Could not resolve all analytics dependencies: ") +
-                     engine::EnumName(status));
-        }
-      });
+  engine::AnalyticsCollectionService& collection = engine::AnalyticsCollectionService::Current();
+  if (!AnalyticsConsent::Granted()) collection.SetAnalyticsCollectionEnabled(false);
+  collection.CheckAndFixDependenciesAsync(this, [this](engine::DependencyStatus status) {
+    dependencyStatus = status;
+    if (status == engine::DependencyStatus::Available) {
+      InitializeAnalytics();
+    } else {
+      Log::Error(std::string("Could not resolve all analytics dependencies: ") +
+                 engine::EnumName(status));
+    }
+  });
 }
 
 void AdManager::InitializeAnalytics() {
+  if (!AnalyticsConsent::Granted()) return;
   engine::AnalyticsCollectionService::Current().SetAnalyticsCollectionEnabled(true);
 }
 
@@ -117,7 +139,7 @@ void AdManager::ShowRewardedVideo(const engine::Object* owner, std::function<voi
     if (success) success(true);
     return;
   }
-  Log::Info("ShowRewardedVideo");
+  Log::Debug("ShowRewardedVideo");
   // A callback still pending from an earlier showing is dropped unanswered.
   successRewardedVideo.Clear();
   if (success) successRewardedVideo.AddListener(owner, std::move(success));

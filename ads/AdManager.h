@@ -5,14 +5,15 @@
 #include "foundation/MonoSingleton.h"
 #include "platform/Action.h"
 #include "platform/Fields.h"
+#include "platform/Template.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsCollectionService.h"
 #include "platform/services/AttributionService.h"
 
-// The game's way to the outside services: it starts the ad mediation SDK, the attribution SDK
-// and analytics, keeps one rewarded video loaded (reloading after every showing, retrying a
-// failed load after 3 seconds) and shows videos with a callback that learns whether the reward
-// was earned.
+// The game's way to the outside services: it starts the ad mediation SDK, and the attribution
+// SDK and analytics once the player allows them (AnalyticsConsent), keeps one rewarded video loaded
+// (reloading after every showing, retrying a failed load after 3 seconds) and shows videos with a
+// callback that learns whether the reward was earned.
 class AdManager : public ZintGames::MonoSingleton<AdManager> {
  public:
   // The build's identifiers (data/services.json), taken in at creation.
@@ -22,6 +23,8 @@ class AdManager : public ZintGames::MonoSingleton<AdManager> {
   engine::AttributionEnvironment attributionEnvironment = engine::AttributionEnvironment::Sandbox;
   engine::AttributionLogLevel logLevel = engine::AttributionLogLevel::Suppress;
   engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
+  // Asks the player on the first start (PopupConsent).
+  engine::TemplateRef popupConsentTemplate;
   // One-shot listener lists: each is emptied right after the notification that invokes it.
   engine::Action<> displayRewardedVideo;
   engine::Action<> OnRewardedVideoAdWatched;
@@ -37,11 +40,19 @@ class AdManager : public ZintGames::MonoSingleton<AdManager> {
     ZintGames::MonoSingleton<AdManager>::Fields(f);
     f.Field("attributionEnvironment", &AdManager::attributionEnvironment);
     f.Field("logLevel", &AdManager::logLevel);
+    f.Field("popupConsentTemplate", &AdManager::popupConsentTemplate);
     f.Method("LoadRewardedAd", &AdManager::LoadRewardedAd);
+    f.Method("AskConsent", &AdManager::AskConsent);
   }
 
   bool WantsFrameUpdates() const override { return false; }
   void Init() override;
+  // Asks for consent when the player has not answered (run by the named timer "AskConsent",
+  // started by Init, once every scene of the start is in).
+  void AskConsent();
+  // Brings analytics collection and attribution in line with the player's consent
+  // (AnalyticsConsent), after the answer changed.
+  void ApplyConsent();
   void OnDestroy() override;
 
   // Inside the editor every video counts as ready.

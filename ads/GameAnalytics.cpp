@@ -1,12 +1,15 @@
 #include "ads/GameAnalytics.h"
 
 #include "ads/AdBuildSettings.h"
+#include "ads/AnalyticsConsent.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 
 namespace {
 
+// Without the player's consent the attribution SDK never started: nothing is handed to it.
 void Track(const std::string& token, const std::string& key, const std::string& value) {
+  if (!AnalyticsConsent::Granted()) return;
   engine::AttributionEvent event(token);
   event.AddCallbackParameter(key, value);
   engine::AttributionService::Current().TrackEvent(event);

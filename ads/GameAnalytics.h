@@ -3,7 +3,8 @@
 
 // The analytics and attribution events of the whole game, raised by the screens where they
 // happen. Analytics events go to the analytics events service by name with their parameters;
-// attribution events to the attribution SDK by token with string callback parameters.
+// attribution events to the attribution SDK by token with string callback parameters. Neither
+// is sent without the player's consent (AnalyticsConsent): the services drop what they get.
 class GameAnalytics {
  public:
   // Placements of "video_ads_watch": what a watched video paid for.

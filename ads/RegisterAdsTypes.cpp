@@ -1,6 +1,8 @@
 #include "ads/RegisterAdsTypes.h"
 
 #include "ads/AdManager.h"
+#include "ads/AnalyticsButton.h"
+#include "ads/PopupConsent.h"
 #include "ads/VideoButtonLook.h"
 #include "platform/Register.h"
 #include "platform/services/Services.h"
@@ -11,4 +13,6 @@ void RegisterAdsTypes() {
   engine::RegisterServiceTypes();
   engine::RegisterType<AdManager>("AdManager");
   engine::RegisterType<VideoButtonLook>("VideoButtonLook");
+  engine::RegisterType<PopupConsent>("PopupConsent");
+  engine::RegisterType<AnalyticsButton>("AnalyticsButton");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/PopupConsent.h"
 #include "app/BotFinger.h"
 #include "challenges/ChallengeDetail.h"
 #include "challenges/ChallengeManager.h"
@@ -205,10 +206,20 @@ bool Autoplay::PassPopups(engine::Engine& engine) {
   PopupWinChallenge* claim = engine.FindObjectOfType<PopupWinChallenge>();
   // The moment of a skin won sits above the popup that won it.
   PopupNewBall* moment = engine.FindObjectOfType<PopupNewBall>();
-  if (!chest && !win && !offer && !challenge && !claim && !moment) return false;
+  // Asked first (a run with --consent ask), the bot answers as a player who accepts.
+  PopupConsent* consent = engine.FindObjectOfType<PopupConsent>();
+  if (!chest && !win && !offer && !challenge && !claim && !moment && !consent) return false;
   const double now = engine.time();
   if (now < nextAction_) return true;
   nextAction_ = now + kPopupPause;
+  if (consent) {
+    engine::Vector2 at;
+    if (engine::GameObject* b = PressableChild(*consent, "Panel/Accept");
+        b && BotFinger::CentreOf(*b, at)) {
+      TapObject(engine, at);
+    }
+    return true;
+  }
   if (moment) {
     // The bot keeps the skin it plays with: LATER where there is the choice.
     engine::Vector2 at;

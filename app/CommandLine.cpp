@@ -49,6 +49,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   NumberOption frames{"--frames", {}, 0, kIntMax};
   NumberOption autoplay{"--autoplay", {}, 1, kIntMax};
   NumberOption level{"--level", {}, 1, 1'000'000};
+  // A notch or a home bar takes a strip of the screen, never a third of it.
+  constexpr uint64_t kMaxInset = 600;
 
   CLI::App app{"Pod Drop: fill the pod with balls and keep every ball below the line.", "poddrop"};
   app.add_flag("--headless", cl.headless, "Run without a window or audio device");
@@ -67,6 +69,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                  "Serve every rewarded video the same way: watch (watched to the end), close "
                  "(closed before the reward), fail-load, fail-show or none (no ad network)")
       ->check(CLI::IsMember({"watch", "close", "fail-load", "fail-show", "none"}));
+  app.add_option("--consent", cl.consent,
+                 "Whether analytics and ad attribution are allowed: ask (the popup asks on the "
+                 "first start), accept or decline (for this run, not stored); default ask in a "
+                 "window, accept in a headless, scripted or bot run")
+      ->check(CLI::IsMember({"ask", "accept", "decline"}));
   app.add_option("--dump-state", cl.dumpState,
                  "Write the game's state as JSON when the run ends (- for stdout)");
   app.add_option("--autoplay", autoplay.text, "Let the bot play this many levels")->type_name("N");
@@ -82,11 +89,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   std::string window;
   app.add_option("--window", window, "Size of the window in pixels (default 540x960)")
       ->type_name("WIDTHxHEIGHT");
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the HUD and popups clear of this much of the screen's top and bottom, in "
+                 "canvas units (a notch and a home bar), e.g. 132,0")
+      ->type_name("TOP,BOTTOM");
   app.add_option("--level", level.text, "Open this level (from 1) instead of the saved one")
       ->type_name("N");
   app.add_option("--quality", cl.quality,
                  "Drawing quality: auto (adapts to the frame times, the default), high or low")
       ->check(CLI::IsMember({"auto", "high", "low"}));
+  app.add_option("--log-level", cl.logLevel,
+                 "The least severe log lines written: debug (also every step the code traces), "
+                 "info (the default), warning or error")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
   app.set_version_flag("--version", std::string(engine::Application::version()));
 
   ParseResult result;
@@ -143,6 +159,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseDecimal(height.text, height.min, height.max, value))
       return refuse(RangeMessage(height));
     cl.windowHeight = static_cast<int>(value);
+  }
+  if (app.count("--safe-area") > 0) {
+    const size_t comma = safeArea.find(',');
+    if (comma == std::string::npos)
+      return refuse("--safe-area takes TOP,BOTTOM in canvas units, e.g. 132,0; '" + safeArea +
+                    "' is not that");
+    NumberOption top{"--safe-area's top", safeArea.substr(0, comma), 0, kMaxInset};
+    NumberOption bottom{"--safe-area's bottom", safeArea.substr(comma + 1), 0, kMaxInset};
+    if (!ParseDecimal(top.text, top.min, top.max, value)) return refuse(RangeMessage(top));
+    cl.safeAreaTop = static_cast<int>(value);
+    if (!ParseDecimal(bottom.text, bottom.min, bottom.max, value))
+      return refuse(RangeMessage(bottom));
+    cl.safeAreaBottom = static_cast<int>(value);
+    cl.safeAreaGiven = true;
   }
   if (cl.headless && !cl.screenshot.empty())
     return refuse("--screenshot needs a window; leave out --headless");

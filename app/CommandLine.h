@@ -19,6 +19,9 @@ struct CommandLine {
   int autoplay = 0;
   // How the ad network's stand-in serves videos; empty: as data/services.json sets.
   std::string ads;
+  // How the run answers the analytics consent question: "ask", "accept" or "decline"; empty:
+  // ask when a person plays in a window, accept in a headless, scripted or bot run.
+  std::string consent;
   // Whether the bot takes the skin offers between levels (for a video) or closes them.
   bool acceptOffers = false;
   // Whether the bot plays the challenges offered between levels or puts them off.
@@ -28,8 +31,15 @@ struct CommandLine {
   int windowHeight = 960;
   // The level to open, counted from 1 as the game shows it; 0: the saved one.
   int level = 0;
+  // The bands of the screen a notch and a home bar cover (--safe-area TOP,BOTTOM), in canvas
+  // units; unset: not known.
+  bool safeAreaGiven = false;
+  int safeAreaTop = 0;
+  int safeAreaBottom = 0;
   // The renderer's quality: "auto" (adapting to the frame times), "high" or "low".
   std::string quality = "auto";
+  // The least severe log lines written: "debug", "info", "warning" or "error".
+  std::string logLevel = "info";
 };
 
 struct ParseResult {

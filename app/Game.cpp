@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ads/AnalyticsConsent.h"
 #include "app/Autoplay.h"
+#include "app/SafeAreaFeed.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -149,6 +151,7 @@ struct GameRun {
   int botLevels = 0;  // the levels the bot has still to play
   bool keepEveryEvent = false;
   Window window;
+  SafeAreaFeed safeAreaFeed;
   int status = 0;
   int frame = 0;
   Clock::time_point last = Clock::now();
@@ -179,6 +182,16 @@ struct GameRun {
       return false;
     }
     engine::Engine& e = *engine;
+    // A test or a bot run acts as a player who accepted, so it sees every event; a person in a
+    // window is asked.
+    const bool person = !cl.headless && !script && botLevels == 0;
+    AnalyticsConsent::SetMode(
+        AnalyticsConsent::ParseMode(cl.consent)
+            .value_or(person ? AnalyticsConsent::Mode::Ask : AnalyticsConsent::Mode::Accept));
+    if (cl.safeAreaGiven)
+      e.safeArea = engine::ScreenInsets{static_cast<float>(cl.safeAreaTop),
+                                        static_cast<float>(cl.safeAreaBottom)};
+    safeAreaFeed = {};
     // A dump lists every event of the run; without one, memory keeps only the recent ones.
     if (keepEveryEvent) engine::ServiceEventLog::Current().KeepEverything();
     // The bot listens to this engine's events, so it is made with it.
@@ -265,6 +278,7 @@ struct GameRun {
       if (dt <= 0) dt = kFrameSeconds;
     }
     last = now;
+    if (!cl.safeAreaGiven) safeAreaFeed.BeforeFrame(e);
     e.Frame(dt);
     if (e.store().readableAgain()) return StartOver();
     if (window.display && cl.frames < 0 && e.targetFrameRate > 0 && !engine::FramesPacedByHost()) {
@@ -310,6 +324,7 @@ struct GameRun {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+  engine::Log::SetLevel(engine::ParseLogLevel(cl.logLevel).value_or(engine::LogLevel::Info));
   auto run = std::make_shared<GameRun>();
   run->cl = cl;
   engine::EngineOptions& options = run->options;

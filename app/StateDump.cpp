@@ -37,7 +37,8 @@ json StoreSection(engine::Engine& e) {
 json LogSection() {
   json out = json::array();
   for (const auto& line : engine::Log::Entries()) {
-    if (line.level == engine::LogLevel::Info) continue;
+    // What went wrong, not what the code traced, whichever level the run chose.
+    if (line.level <= engine::LogLevel::Info) continue;
     out.push_back(
         {{"level", engine::LevelName(line.level)}, {"message", line.message}, {"time", line.time}});
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,9 +47,11 @@ inline engine::EngineOptions QuietOptions(uint64_t seed = 1) {
 // A fresh save folder for one session, removed afterwards: the game writes its progress there.
 class SaveFolder {
  public:
-  // `name` tells the folders of the benchmarks apart: /tmp/poddrop-NAME-XXXXXX.
+  // `name` tells the folders of the benchmarks apart: $TMPDIR/poddrop-NAME-XXXXXX, /tmp when
+  // TMPDIR is not set (so that a run can put its saves on another file system).
   explicit SaveFolder(const std::string& name) {
-    std::string pattern = "/tmp/poddrop-" + name + "-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/poddrop-" + name + "-XXXXXX";
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   SaveFolder(const SaveFolder&) = delete;

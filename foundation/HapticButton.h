@@ -7,5 +7,8 @@ class HapticButton : public SettingToggle {
   bool IsOn(const UserDataManager& data) const override;
   void SetOn(UserDataManager& data, bool isOn) const override;
   void Apply(bool isOn) const override;
-  engine::Color OnColour() const override { return engine::Color(1, 0, 0, 1); }
+  // Green (#5BE38F): red would read as a fault or as off.
+  engine::Color OnColour() const override {
+    return engine::Color(91.0f / 255.0f, 227.0f / 255.0f, 143.0f / 255.0f, 1);
+  }
 };

@@ -14,7 +14,7 @@ namespace ZintGames::Popup {
 void PopupBase::Start() {
   if (!popupContent) popupContent = &gameObject();
   // Show has already read the template's alpha by now and its fade sets it again next step.
-  if (background) OnFadeUpdate(0);
+  if (background && !fadeBegun_) OnFadeUpdate(0);
 }
 
 void PopupBase::Show(float animationDuration) {
@@ -37,6 +37,7 @@ void PopupBase::Show(float animationDuration) {
   engine::NamedTween::ScaleTo(content, grow);
 
   if (!background) return;
+  fadeBegun_ = true;
   const float targetAlpha = background->color().w;
   OnFadeUpdate(0);
   engine::GameObject& dim = background->gameObject();

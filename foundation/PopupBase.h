@@ -54,6 +54,11 @@ class PopupBase : public ZintBehaviour {
 
   // A popup that holds game time while it is open shows itself on real time.
   bool animatesOnRealTime = false;
+
+ private:
+  // Show began the background's fade: a fade over within the frame it began in (a long frame)
+  // must not be undone by the first start that follows.
+  bool fadeBegun_ = false;
 };
 
 }  // namespace ZintGames::Popup

@@ -102,7 +102,9 @@ void PopupDodger::Dodge() {
       if (Overlap(reach, box)) rise = std::max(rise, box.top + gap - self.bottom);
     }
   }
-  raised = rise > 0 && self.top + rise <= screenTop - topInset * scale;
+  // Never into the notch: the screen's own inset where the element keeps clear of it.
+  const float keepOff = std::max(topInset, rect->insetTop());
+  raised = rise > 0 && self.top + rise <= screenTop - keepOff * scale;
   hidden = rise > 0 && !raised;
   if (raised) {
     engine::Vector3 at = transform().position();

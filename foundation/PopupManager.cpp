@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/IPhoneXUIHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 
@@ -38,6 +39,20 @@ void PopupManager::Place(PopupBase& popup) {
   popup.gameObject().SetActive(true);
   popup.transform().SetParent(parent.Get(), false);
   popup.transform().SetLocalPosition(engine::Vector3(0, 0, 0));
+  KeepClear(popup);
+}
+
+// A popup's panel stays out of the notch and the home bar, while its dimming still covers the
+// whole screen. A template that places its panel otherwise carries a notch handler of its own.
+void PopupManager::KeepClear(PopupBase& popup) {
+  engine::GameObject* content = popup.popupContent.Get();
+  if (!content || content == &popup.gameObject()) return;
+  auto* handler = content->GetComponent<IPhoneXUIHandler>();
+  if (!handler) {
+    handler = &content->AddComponent<IPhoneXUIHandler>();
+    handler->keepClear = true;
+  }
+  handler->Apply();
 }
 
 void PopupManager::Forget(PopupBase& sender) {

@@ -12,7 +12,8 @@
 namespace ZintGames::Popup {
 
 // Lives on the popup layer and places every popup shown as its last child, so each new popup
-// draws above the ones already open. It keeps the popups shown and not yet closed.
+// draws above the ones already open, with its panel clear of the screen's notch and home bar
+// (IPhoneXUIHandler). It keeps the popups shown and not yet closed.
 class PopupManager : public MonoSingleton<PopupManager> {
  public:
   // The popup layer.
@@ -47,6 +48,7 @@ class PopupManager : public MonoSingleton<PopupManager> {
  private:
   void Forget(PopupBase& sender);
   void Place(PopupBase& popup);
+  void KeepClear(PopupBase& popup);
 };
 
 }  // namespace ZintGames::Popup

@@ -1,6 +1,7 @@
 #include "foundation/RegisterUserDataTypes.h"
 
 #include "foundation/CurrencyPanel.h"
+#include "foundation/IPhoneXUIHandler.h"
 #include "foundation/SaveNotice.h"
 #include "foundation/SaveUnreadable.h"
 #include "foundation/UiCoinMoveHandler.h"
@@ -22,4 +23,6 @@ void RegisterUserDataTypes() {
   engine::RegisterType<UiCoinMoveHandler>("UiCoinMoveHandler");
   engine::RegisterType<SaveNotice>("SaveNotice");
   engine::RegisterType<SaveUnreadable>("SaveUnreadable");
+  // The counter and the save screens keep clear of a phone's notch with it.
+  engine::RegisterType<ZintGames::IPhoneXUIHandler>("ZintGames::IPhoneXUIHandler");
 }

@@ -22,6 +22,14 @@ void SettingToggle::OnButtonClick() {
 }
 
 void SettingToggle::Show(bool isOn) {
-  if (image) image->SetColor(isOn ? OnColour() : engine::Color(0.5f, 0.5f, 0.5f, 1));
+  const engine::Color colour = isOn ? OnColour() : engine::Color(0.5f, 0.5f, 0.5f, 1);
+  if (image) image->SetColor(colour);
+  if (stateBadge) stateBadge->SetColor(colour);
+  if (stateLabel) {
+    stateLabel->SetText(isOn ? "ON" : "OFF");
+    // Dark on the bright colours, white on the grey.
+    stateLabel->SetColor(isOn ? engine::Color(27.0f / 255.0f, 36.0f / 255.0f, 56.0f / 255.0f, 1)
+                              : engine::Color(1, 1, 1, 1));
+  }
   Apply(isOn);
 }

@@ -44,6 +44,11 @@ void UserDataManager::SetIsSoundOn(bool value) {
   engine::PlayerPrefs::SetInt(SoundKey, isSoundOn ? 1 : 0);
 }
 
+void UserDataManager::SetIsAnalyticsOn(bool value) {
+  analyticsChoice = value ? 1 : 0;
+  engine::PlayerPrefs::SetInt(AnalyticsKey, analyticsChoice);
+}
+
 std::function<void()>& UserDataManager::SoundSwitchOn() {
   return engine::PerEngine<SoundSwitch>().switchOn;
 }
@@ -66,6 +71,10 @@ void UserDataManager::Init() {
   const int haptic = engine::PlayerPrefs::GetInt(HapticKey, 0);
   isHapticOn = haptic == 1;
   ZintGames::Haptic::HapticManager::isDisabled = haptic != 1;
+
+  // Not answered yet (-1) until the player says yes or no; any stored value but 1 means no.
+  const int analytics = engine::PlayerPrefs::GetInt(AnalyticsKey, -1);
+  analyticsChoice = analytics == -1 || analytics == 1 ? analytics : 0;
 
   // Start-up only ever switches the sound manager on; a stored "off" reaches it through the
   // sound toggle, and until then it keeps its editor value.

@@ -5,13 +5,17 @@
 #include "foundation/ZintUserDataManager.h"
 
 // The game's player data on top of the framework's balance: the level reached, the chest
-// progress, the chosen ball skin and the haptics and sound switches.
+// progress, the chosen ball skin, the haptics and sound switches and the player's answer on
+// analytics.
 class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
  public:
   static inline const std::string CurrentLevelKey = "CurrentLevel";
   static inline const std::string HapticKey = "HapticKey";
   static inline const std::string SoundKey = "SoundKey";
   static inline const std::string ChessProgressKey = "ChessProgressKey";
+  // 1 once the player allowed analytics and ad attribution, 0 once they declined; absent (or -1)
+  // while they have not been asked.
+  static inline const std::string AnalyticsKey = "AnalyticsKey";
 
   const std::string SelectedBallKey = "SelectedBall";
 
@@ -41,6 +45,12 @@ class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
   bool IsSoundOn() const { return isSoundOn; }
   void SetIsSoundOn(bool value);
 
+  // Whether the player has answered the analytics question, and whether they allowed it; any
+  // stored answer but 1 counts as declined.
+  bool HasAnalyticsChoice() const { return analyticsChoice != -1; }
+  bool IsAnalyticsOn() const { return analyticsChoice == 1; }
+  void SetIsAnalyticsOn(bool value);
+
   // The sound manager lives in a folder built on this one, so the game's wiring hands in how
   // to switch it on, for the running engine; start-up calls it when the stored sound setting
   // is on.
@@ -55,6 +65,7 @@ class UserDataManager : public ZintGames::Obsolete::ZintUserDataManager {
   int chessProgress = 0;
   bool isHapticOn = false;
   bool isSoundOn = false;
+  int analyticsChoice = -1;
 
  private:
   struct SoundSwitch {

@@ -99,7 +99,7 @@ void Ball::CleanUp() {
     body->SetAngularVelocity(engine::Vector3(0));
     body->SetConstraints(engine::RigidbodyConstraints::None);
   }
-  engine::Log::Info("CleanUp");
+  engine::Log::Debug("CleanUp");
   isCollision = false;
 }
 

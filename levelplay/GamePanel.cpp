@@ -21,7 +21,7 @@ void GamePanel::Start() {
 }
 
 void GamePanel::OnModeChange() {
-  engine::Log::Info("On mode change");
+  engine::Log::Debug("On mode change");
   LevelManager* level = LevelManager::Instance();
   if (boomButton && level) boomButton->SetActive(!level->IsChallenge());
   // The countdown takes the level label's place for the challenge and gives it back after.

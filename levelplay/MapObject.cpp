@@ -10,7 +10,7 @@
 namespace ZintGames::Examples {
 
 void MapObject::Init() {
-  engine::Log::Info("Init");
+  engine::Log::Debug("Init");
   Haptic::HapticManager::Haptic(Haptic::HapticTypes::MediumImpact);
   if (engine::Rigidbody* body = physicsBody()) {
     body->AddForce(engine::Vector3(0, -12, 0), engine::ForceMode::Impulse);
@@ -18,7 +18,7 @@ void MapObject::Init() {
 }
 
 void MapObject::CleanUp() {
-  engine::Log::Info("CleanUp");
+  engine::Log::Debug("CleanUp");
 }
 
 void MapObject::SetPosition(engine::Vector3 position) {

@@ -40,7 +40,7 @@ void PopupWinCheck::OnBallSelected(const std::string&) {
 }
 
 void PopupWinCheck::OnFinishCheck() {
-  engine::Log::Info("win");
+  engine::Log::Debug("win");
 }
 
 void PopupWinCheck::Close(float delay) {

@@ -8,6 +8,7 @@
 #include "platform/Transform.h"
 #include "platform/tween/NamedTween.h"
 #include "platform/ui/Label.h"
+#include "sound/SoundManager.h"
 
 void TapToStartPanel::OnEnable() {
   ShowLevel();
@@ -50,6 +51,8 @@ void TapToStartPanel::OpenLevelSelect() {
 }
 
 void TapToStartPanel::OnPointerDown(engine::PointerEventData&) {
+  // The whole panel is its button: it clicks like every other button of the game.
+  if (SoundManager* sound = SoundManager::Instance()) sound->Click();
   Events::OnTapToStartAction();
   gameObject().SetActive(false);
 }

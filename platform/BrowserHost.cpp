@@ -82,6 +82,20 @@ void ReloadSaveFolder() {
   });
 }
 
+int HostSafeAreaVersion() {
+  return EM_ASM_INT({ return Module.safeArea ? Module.safeArea.version | 0 : 0; });
+}
+
+HostSafeArea ReadHostSafeArea() {
+  HostSafeArea area;
+  area.version = HostSafeAreaVersion();
+  area.top =
+      static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? +Module.safeArea.top : 0; }));
+  area.bottom =
+      static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? +Module.safeArea.bottom : 0; }));
+  return area;
+}
+
 #else
 
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
@@ -107,6 +121,14 @@ std::string SaveFolderStorageDetail() {
 }
 
 void ReloadSaveFolder() {}
+
+int HostSafeAreaVersion() {
+  return 0;
+}
+
+HostSafeArea ReadHostSafeArea() {
+  return {};
+}
 
 #endif
 

@@ -38,4 +38,16 @@ std::string SaveFolderStorageDetail();
 // Asks the host to load the save folder from lasting storage again; the answer comes later.
 void ReloadSaveFolder();
 
+// The screen's safe area as the page measures it (CSS env(safe-area-inset-*)): the bands at the
+// top and the bottom that a notch and a home bar cover, as fractions of the screen's height.
+struct HostSafeArea {
+  int version = 0;  // goes up each time the page measures it anew; 0: not measured
+  float top = 0;
+  float bottom = 0;
+};
+// Cheap enough for every frame: the page is asked for the whole only when its version moved.
+// Always version 0 on the desktop, where no host measures one.
+int HostSafeAreaVersion();
+HostSafeArea ReadHostSafeArea();
+
 }  // namespace engine

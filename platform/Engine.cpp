@@ -81,20 +81,31 @@ void Engine::Frame(float realSeconds) {
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
 
-  AdvancePendingLoads();
-  RunSystems(FrameStep::Input);
-  RunFixedSteps();
-  RunSystems(FrameStep::Physics);
-  lifecycle_->RunStarts();
-  lifecycle_->RunUpdates(false);
-  timers_.RunDue();
-  routines_.RunReady(false);
-  RunSystems(FrameStep::Tweens);
-  lifecycle_->RunUpdates(true);
-  lifecycle_->RunDestruction();
+  {
+    // Whatever a frame sets off (a tap and everything it calls, a timer, a tween's end) is one
+    // player action to the save: its writes commit together before the frame is drawn, so a
+    // kill leaves the file as it was before the action or after it, the player never sees what
+    // is not on file yet, and a level costs a commit per moment instead of one per setting.
+    Store::Transaction action(*store_);
+    AdvancePendingLoads();
+    RunSystems(FrameStep::Input);
+    RunFixedSteps();
+    RunSystems(FrameStep::Physics);
+    lifecycle_->RunStarts();
+    lifecycle_->RunUpdates(false);
+    timers_.RunDue();
+    routines_.RunReady(false);
+    RunSystems(FrameStep::Tweens);
+    lifecycle_->RunUpdates(true);
+    lifecycle_->RunDestruction();
+  }
   RunSystems(FrameStep::Render);
-  routines_.RunReady(true);
-  RunSystems(FrameStep::EndOfFrame);
+  {
+    // What waits for the end of the frame shows in the next one; it commits on its own.
+    Store::Transaction afterDrawing(*store_);
+    routines_.RunReady(true);
+    RunSystems(FrameStep::EndOfFrame);
+  }
   // Writes that failed are tried again here, on the store's own timer.
   store_->Update();
 }

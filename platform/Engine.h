@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,8 @@ class Engine {
   int sleepTimeout = -2;  // the system default until the game sets one
   int screenWidth;
   int screenHeight;
+  // What of the screen a notch or a home bar covers, once the host or the command line said.
+  std::optional<ScreenInsets> safeArea;
 
   // Who holds game time. Each holder lets go of its own hold only, so a pause that ends under
   // a video does not wake the game behind it.

@@ -12,6 +12,7 @@ constexpr size_t kKeptEntries = 4096;
 struct LogState {
   std::deque<LogEntry> entries;  // the oldest line goes when the log is full
   bool echo = true;
+  LogLevel lowest = LogLevel::Info;
 };
 
 LogState& State() {
@@ -22,6 +23,8 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -32,19 +35,30 @@ const char* LevelName(LogLevel level) {
   return "info";
 }
 
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    if (name == LevelName(level)) return level;
+  }
+  return std::nullopt;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
+  if (level < s.lowest) return;
   if (s.entries.size() >= kKeptEntries) s.entries.pop_front();
   const Engine* engine = Engine::CurrentOrNull();
   s.entries.push_back({level, std::string(message), engine ? engine->time() : 0.0});
   if (s.echo) {
-    std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+    std::FILE* out = level <= LogLevel::Info ? stdout : stderr;
     std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
                  message.data());
     std::fflush(out);
   }
 }
 
+void Log::Debug(std::string_view message) {
+  Write(LogLevel::Debug, message);
+}
 void Log::Info(std::string_view message) {
   Write(LogLevel::Info, message);
 }
@@ -53,6 +67,15 @@ void Log::Warning(std::string_view message) {
 }
 void Log::Error(std::string_view message) {
   Write(LogLevel::Error, message);
+}
+void Log::SetLevel(LogLevel lowest) {
+  State().lowest = lowest;
+}
+LogLevel Log::Level() {
+  return State().lowest;
+}
+bool Log::Writes(LogLevel level) {
+  return level >= State().lowest;
 }
 const std::deque<LogEntry>& Log::Entries() {
   return State().entries;

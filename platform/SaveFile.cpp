@@ -517,10 +517,21 @@ SaveFile::Opened SaveFile::Open(const std::string& path, bool reportRows, int wa
     }
   }
   if (writable) {
-    // Neither is needed for safety (every commit is whole in either journal mode), so a lock
-    // that keeps them from changing is no fault.
-    Exec(db.get(), "PRAGMA journal_mode=WAL;");
-    Exec(db.get(), "PRAGMA synchronous=FULL;");
+    // Every commit is whole in either journal mode, so a lock that keeps the mode from changing
+    // is no fault. With the log in WAL mode a commit need not wait for the disk: no kill of the
+    // game can lose or tear a commit the system has taken, and a power cut can only take the
+    // last commits back, never leave the file damaged (the log is synced before each
+    // checkpoint, the file after it). A rollback journal keeps the full sync, without which a
+    // power cut could damage the file.
+    bool wal = false;
+    {
+      Stmt mode(db.get(), "PRAGMA journal_mode=WAL;");
+      const unsigned char* now = mode.rc == SQLITE_OK && sqlite3_step(mode.s) == SQLITE_ROW
+                                     ? sqlite3_column_text(mode.s, 0)
+                                     : nullptr;
+      wal = now && sqlite3_stricmp(reinterpret_cast<const char*>(now), "wal") == 0;
+    }
+    Exec(db.get(), wal ? "PRAGMA synchronous=NORMAL;" : "PRAGMA synchronous=FULL;");
   } else if (out.fault == SaveFault::None) {
     out.fault = SaveFault::ReadOnly;
     out.detail = folderWritable ? "the file is read-only" : "its folder cannot be written";

@@ -235,7 +235,11 @@ void Store::Changed() {
     clearPending_ = false;
     return;
   }
-  if (transactionDepth_ == 0) SaveNow(kWriteWaitMilliseconds);
+  if (transactionDepth_ > 0) {
+    changedInTransaction_ = true;
+    return;
+  }
+  SaveNow(kWriteWaitMilliseconds);
 }
 
 Store::Transaction::Transaction(Store& store) : store_(store) {
@@ -244,7 +248,12 @@ Store::Transaction::Transaction(Store& store) : store_(store) {
 
 Store::Transaction::~Transaction() {
   if (--store_.transactionDepth_ != 0) return;
-  store_.Changed();
+  // Only a transaction that wrote goes to the file: the engine holds one around every frame,
+  // and a file that cannot be written is retried on the store's timer, not in every frame.
+  if (store_.changedInTransaction_) {
+    store_.changedInTransaction_ = false;
+    store_.Changed();
+  }
   // Taken first: what runs may make writes and commits of its own.
   std::vector<std::function<void()>> done;
   done.swap(store_.afterCommit_);
@@ -291,6 +300,7 @@ bool Store::SaveNow(int wait) {
   if (commitObserver_) commitObserver_(clearPending_, changes, false);
   const SaveFile::Result result = file_->Write(clearPending_, changes, wait);
   if (result.fault == SaveFault::None) {
+    ++commits_;
     if (commitObserver_) commitObserver_(clearPending_, changes, true);
     pending_.clear();
     clearPending_ = false;

@@ -13,8 +13,10 @@
 namespace engine {
 
 // The persistent settings store: integer, float and string values by key, kept in memory and
-// mirrored in one SQLite table `prefs(key, type, value)`. Each write is committed at once, in
-// its own transaction, unless it is part of a `Transaction`, whose writes commit together.
+// mirrored in one SQLite table `prefs(key, type, value)`. A write reaches memory at once and the
+// file with the `Transaction` it is part of: the engine holds one around each frame (a player
+// action and all it sets off), so a frame's writes commit together, once, before it is drawn.
+// A write outside any (start-up, a tool, a test) is committed at once, on its own.
 //
 // A write that cannot reach the file (read-only, locked by another program, disk full) keeps
 // its value in memory, where the game goes on reading it; the store tries again at the next
@@ -58,7 +60,8 @@ class Store {
 
   // The writes of one player action: made while one of these lives, they commit as one when
   // the outermost ends, so a kill at any moment leaves the file as it was before the action or
-  // after it. Nests.
+  // after it. Nests. `Engine::Frame` holds one around each frame's play; code that runs outside
+  // a frame and writes more than one value holds its own.
   class Transaction {
    public:
     explicit Transaction(Store& store);
@@ -108,6 +111,8 @@ class Store {
   SaveFault fault() const { return fault_ != SaveFault::None ? fault_ : storageFault_; }
   // Whether some change has not reached the file yet.
   bool unsaved() const { return clearPending_ || !pending_.empty(); }
+  // How many commits reached the file in this run.
+  int commits() const { return commits_; }
   // The fault in a few words for the player.
   std::string faultText() const;
 
@@ -160,6 +165,8 @@ class Store {
   int damagedFilesMoved_ = 0;
   std::string damagedFileKept_;
   int transactionDepth_ = 0;
+  bool changedInTransaction_ = false;
+  int commits_ = 0;
   std::vector<std::function<void()>> afterCommit_;
   SaveFault fault_ = SaveFault::None;
   std::string faultDetail_;

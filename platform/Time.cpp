@@ -55,6 +55,9 @@ int Screen::width() {
 int Screen::height() {
   return Engine::Current().screenHeight;
 }
+std::optional<ScreenInsets> Screen::safeArea() {
+  return Engine::Current().safeArea;
+}
 int Screen::sleepTimeout() {
   return Engine::Current().sleepTimeout;
 }

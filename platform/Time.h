@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -27,11 +28,21 @@ class Application {
   static void Quit();
 };
 
+// The bands at the top and the bottom of the screen that a notch, rounded corners or a home bar
+// cover, in canvas units.
+struct ScreenInsets {
+  float top = 0;
+  float bottom = 0;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 class Screen {
  public:
   static constexpr int NeverSleep = -1;
   static int width();
   static int height();
+  // The screen's safe area as the host or the command line gave it; empty while unknown.
+  static std::optional<ScreenInsets> safeArea();
   static int sleepTimeout();
   static void SetSleepTimeout(int timeout);
 };

@@ -44,7 +44,18 @@ def compact_png(path):
         raise RuntimeError(f"optipng failed on {path}: {o.stderr.strip()}")
 
 
+def is_ima_adpcm(path):
+    # The format tag of the fmt chunk, which tools/sfx writes first: 0x11 is IMA ADPCM.
+    with open(path, "rb") as f:
+        head = f.read(22)
+    return len(head) == 22 and head[12:16] == b"fmt " and head[20:22] == b"\x11\x00"
+
+
 def compact_wav(path):
+    # A file already in IMA ADPCM (the music loop) is left as it is: coded again, sox would pad
+    # its last block with silence, and the loop would gap at its seam.
+    if is_ima_adpcm(path):
+        return
     s = run(["sox", path, "-e", "ima-adpcm", path + ".new.wav"])
     if s.returncode != 0:
         raise RuntimeError(f"sox failed on {path}: {s.stderr.strip()}")

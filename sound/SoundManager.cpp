@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 
 void SoundManager::Spawn() {
@@ -21,6 +22,54 @@ void SoundManager::Coin() {
 }
 void SoundManager::OpenChest() {
   Layer(audioOpenChest, openChestClip);
+}
+void SoundManager::Click() {
+  Layer(audioSourceClick, clickClip);
+}
+void SoundManager::Fail() {
+  Restart(audioSourceFail);
+}
+void SoundManager::Tick() {
+  Restart(audioSourceTick);
+}
+
+void SoundManager::OnEnable() {
+  if (listening_) return;
+  engine::Button::OnAnyClick.Add(this, &SoundManager::OnButtonClick);
+  listening_ = true;
+}
+
+void SoundManager::OnDisable() {
+  // Its sources fall silent with it; enabled again, it starts the music again.
+  musicOn_ = false;
+  if (!listening_) return;
+  engine::Button::OnAnyClick.Remove(this, &SoundManager::OnButtonClick);
+  listening_ = false;
+}
+
+void SoundManager::OnButtonClick(engine::Button& button) {
+  if (button.clickSound) Click();
+}
+
+void SoundManager::Update() {
+  if (!audioSourceMusic) return;
+  if (isSoundOn != musicOn_) {
+    musicOn_ = isSoundOn;
+    if (musicOn_) {
+      audioSourceMusic->volume = musicVolume * duck_;
+      audioSourceMusic->Play();
+    } else {
+      audioSourceMusic->Stop();
+    }
+  }
+  // A full-screen video holds the game's time: the music makes way for it, in real time.
+  const engine::Engine* running = engine::Engine::CurrentOrNull();
+  const float target = running && running->gameTimeHeld() ? kDuckedMusic : 1.0f;
+  if (duck_ == target) return;
+  const float rate = (1.0f - kDuckedMusic) / (target < duck_ ? kDuckSeconds : kUnduckSeconds);
+  const float step = rate * engine::Time::unscaledDeltaTime();
+  duck_ = target < duck_ ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
+  audioSourceMusic->volume = musicVolume * duck_;
 }
 
 float SoundManager::ImpactVolume(float strength) {

@@ -4,11 +4,15 @@
 // save folder in IndexedDB, hands the game its command line and the code and data that the
 // page's head began to load.
 //
+// A phone's notch and home bar: the canvas covers the whole screen (viewport-fit=cover) and
+// the game keeps its HUD and popups clear of the browser's safe-area insets, which the page
+// measures into Module.safeArea.
+//
 // Automation: ?script=TEXT plays the actions of TEXT (the game's script language, one action a
 // line) and writes the state dump into #state-dump when the run ends; ?seed=N, ?ads=MODE,
-// ?frames=N, ?level=N and ?quality=auto|high|low are passed on as the command-line options of
-// the same names, ?dump=1 dumps without a script. window.podDrop.ended, .status, .state() and
-// .readFile(path) let a test read the results.
+// ?frames=N, ?level=N, ?quality=auto|high|low and ?consent=ask|accept|decline are passed on as
+// the command-line options of the same names, ?dump=1 dumps without a script. window.podDrop.ended,
+// .status, .state(), .readFile(path) and .safeArea let a test read the results.
 
 (function () {
   const canvas = document.getElementById('canvas');
@@ -17,6 +21,7 @@
   const loadingText = document.getElementById('loading-text');
   const message = document.getElementById('message');
   const stateDump = document.getElementById('state-dump');
+  const safeAreaProbe = document.getElementById('safe-area');
   const params = new URLSearchParams(location.search);
 
   // The game is laid out on a 1080 x 1920 portrait canvas.
@@ -62,6 +67,26 @@
     canvas.style.height = vh + 'px';
     canvas.style.left = Math.floor((vw - w) / 2) + 'px';
     canvas.style.top = '0px';
+    measureSafeArea();
+  }
+
+  // The insets as fractions of the canvas's height, which the game turns into its own units;
+  // `version` goes up with each new measure, so the game reads them only when they change.
+  const safeArea = { version: 0, top: 0, bottom: 0 };
+  podDrop.safeArea = safeArea;
+  function measureSafeArea() {
+    const style = getComputedStyle(safeAreaProbe);
+    const height = canvas.getBoundingClientRect().height || window.innerHeight;
+    const fraction = (px) => {
+      const v = parseFloat(px);
+      return height > 0 && v > 0 ? Math.min(v / height, 0.4) : 0;
+    };
+    const top = fraction(style.paddingTop);
+    const bottom = fraction(style.paddingBottom);
+    if (safeArea.version > 0 && top === safeArea.top && bottom === safeArea.bottom) return;
+    safeArea.top = top;
+    safeArea.bottom = bottom;
+    ++safeArea.version;
   }
 
   function blockGestures() {
@@ -345,7 +370,7 @@
 
   function commandLine() {
     const args = ['--data', '/data', '--save-dir', kSaveDir];
-    for (const name of ['seed', 'ads', 'frames', 'level', 'quality']) {
+    for (const name of ['seed', 'ads', 'frames', 'level', 'quality', 'consent', 'log-level']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('script')) args.push('--script', kScriptPath);
@@ -436,6 +461,11 @@
     capDensity();
     layout();
     window.addEventListener('resize', layout);
+    // The insets can change without a resize (a phone turned, a bar shown): the probe's padding
+    // follows them.
+    if (window.ResizeObserver) {
+      new ResizeObserver(measureSafeArea).observe(safeAreaProbe, { box: 'border-box' });
+    }
     blockGestures();
     unlockAudioOnGesture();
 
@@ -469,6 +499,7 @@
       saveStorageDetail: () => storage.detail,
       reloadSave: reloadSave,
       onGameEnd: onGameEnd,
+      safeArea: safeArea,
     };
     podDrop.state = () => (stateDump.textContent ? JSON.parse(stateDump.textContent) : null);
     podDrop.readFile = readFile;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/Upsample.h"
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,22 @@ Mix_Chunk* MixerOutput::ChunkFor(const AudioClipPtr& clip, float pitch) {
   const int cents = static_cast<int>(std::lround(pitch * 100.0f));
   const auto key = std::make_pair(clip.get(), cents);
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk.get();
+
+  // A mono clip at a whole fraction of the device's rate, played at its own pitch (the music):
+  // interpolated here, quickly.
+  const int factor = clip->frequency() > 0 ? frequency_ / clip->frequency() : 0;
+  if (cents == 100 && clip->channels() == 1 && format_ == AUDIO_S16SYS && channels_ <= 2 &&
+      factor >= 2 && factor <= 8 && factor * clip->frequency() == frequency_) {
+    const std::vector<int16_t> samples = UpsampleWhole(clip->data(), factor, channels_);
+    Converted converted;
+    converted.clip = clip;
+    converted.bytes.resize(samples.size() * sizeof(int16_t));
+    std::memcpy(converted.bytes.data(), samples.data(), converted.bytes.size());
+    converted.chunk.reset(
+        Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
+    if (!converted.chunk) return nullptr;
+    return chunks_.emplace(key, std::move(converted)).first->second.chunk.get();
+  }
 
   // Treating the clip as if it had been recorded at rate × pitch and converting it to the device
   // rate is exactly what playing it faster or slower means.

@@ -83,12 +83,15 @@ void AdNetwork::FinishLoad(Slot& slot) {
   }
   if (error != 0) {
     slot.state = SlotState::Empty;
-    Log::Info("Ad network: no video for " + unit + " (error " + std::to_string(error) + ")");
+    // The network's own trace is a debug line: the ad service logs each notification it gets.
+    if (Log::Writes(LogLevel::Debug))
+      Log::Debug("Ad network: no video for " + unit + " (error " + std::to_string(error) + ")");
     OnRewardedAdLoadFailedEvent(unit, error);
     return;
   }
   slot.state = SlotState::Loaded;
-  Log::Info("Ad network: a rewarded video is loaded for " + unit);
+  if (Log::Writes(LogLevel::Debug))
+    Log::Debug("Ad network: a rewarded video is loaded for " + unit);
   OnRewardedAdLoadedEvent(unit);
 }
 
@@ -116,7 +119,8 @@ void AdNetwork::ShowRewardedAd(const std::string& adUnitId) {
 }
 
 void AdNetwork::FailDisplay(const std::string& adUnitId, int error) {
-  Log::Info("Ad network: cannot show a video (error " + std::to_string(error) + ")");
+  if (Log::Writes(LogLevel::Debug))
+    Log::Debug("Ad network: cannot show a video (error " + std::to_string(error) + ")");
   Deliver(0, [this, adUnitId, error] { OnRewardedAdDisplayFailedEvent(adUnitId, error); });
 }
 
@@ -145,7 +149,7 @@ void AdNetwork::BeginShow(const std::string& adUnitId) {
   // still behind it as a suspended app would, until it closes.
   engine_.HoldGameTime(true);
   OpenScreen();
-  Log::Info("Ad network: showing a rewarded video");
+  Log::Debug("Ad network: showing a rewarded video");
   OnRewardedAdDisplayedEvent(adUnitId);
 }
 
@@ -155,13 +159,13 @@ void AdNetwork::CloseVideo() {
 
 void AdNetwork::ClickVideo() {
   if (!showing_) return;
-  Log::Info("Ad network: the player clicked the video");
+  Log::Debug("Ad network: the player clicked the video");
   Deliver(0, [this, unit = showingUnit_] { OnRewardedAdClickedEvent(unit); });
 }
 
 void AdNetwork::GrantReward() {
   rewardGranted_ = true;
-  Log::Info("Ad network: the video played to the end; reward granted");
+  Log::Debug("Ad network: the video played to the end; reward granted");
   OnRewardedAdReceivedRewardEvent(showingUnit_, AdReward{"reward", 1});
 }
 
@@ -171,8 +175,8 @@ void AdNetwork::Hide() {
   showingUnit_.clear();
   CloseScreen();
   engine_.HoldGameTime(false);
-  Log::Info(rewardGranted_ ? "Ad network: the video was closed"
-                           : "Ad network: the video was closed before its end; no reward");
+  Log::Debug(rewardGranted_ ? "Ad network: the video was closed"
+                            : "Ad network: the video was closed before its end; no reward");
   Deliver(0, [this, unit] { OnRewardedAdHiddenEvent(unit); });
 }
 
@@ -214,7 +218,7 @@ void AdNetwork::Tick(float seconds) {
     if (initialiseDue_ <= 0) {
       initialising_ = false;
       initialised_ = true;
-      Log::Info("Ad network: SDK initialised");
+      Log::Debug("Ad network: SDK initialised");
       OnSdkInitializedEvent();
     }
   }

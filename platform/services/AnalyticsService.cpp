@@ -22,7 +22,6 @@ void AnalyticsService::LogEvent(const std::string& name, const EventParameters& 
 
 void AnalyticsService::SendEventsImmediately() {
   ++sendCount_;
-  ServiceEventLog::Current().Flush();
 }
 
 std::vector<ServiceEvent> AnalyticsService::events() const {

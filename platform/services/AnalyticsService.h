@@ -18,7 +18,9 @@ class AnalyticsService {
 
   // Dropped while analytics collection is switched off.
   void LogEvent(const std::string& name, const EventParameters& parameters = {});
-  // Sends the buffered events at once: the event file is flushed to disk.
+  // Sends the buffered events at once. Nothing waits here: every event reaches the event file
+  // as it is reported, and the file is made durable when the run ends, as the save is; a sync
+  // to the disk at each call (once a level) held up play for as long as the disk took.
   void SendEventsImmediately();
 
   // Every event reported to this service, in order.

@@ -55,8 +55,10 @@ void AttributionService::Say(AttributionLogLevel level, const std::string& messa
     Log::Error(line);
   } else if (level == AttributionLogLevel::Warn) {
     Log::Warning(line);
-  } else {
+  } else if (level == AttributionLogLevel::Info) {
     Log::Info(line);
+  } else {
+    Log::Debug(line);
   }
 }
 
@@ -78,9 +80,19 @@ void AttributionService::Start(const AttributionConfig& config) {
                                         : "the production environment"));
 }
 
+void AttributionService::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Say(AttributionLogLevel::Info, enabled ? "tracking enabled" : "tracking disabled");
+}
+
 void AttributionService::TrackEvent(const AttributionEvent& event) {
   if (!started_) {
     Say(AttributionLogLevel::Error, "event " + event.token() + " dropped: the SDK has not started");
+    return;
+  }
+  if (!enabled_) {
+    Say(AttributionLogLevel::Info, "event " + event.token() + " dropped: tracking is disabled");
     return;
   }
   if (!IsToken(event.token(), 6)) {

@@ -74,8 +74,12 @@ class AttributionService {
   // Ignored, with an error line, when the app token is not 12 lower-case letters and digits.
   void Start(const AttributionConfig& config);
   void TrackEvent(const AttributionEvent& event);
+  // Switches tracking off and on again while the SDK runs (a player who withdrew consent): a
+  // disabled SDK sends nothing and drops what it is given.
+  void SetEnabled(bool enabled);
 
   bool started() const { return started_; }
+  bool enabled() const { return enabled_; }
   AttributionEnvironment environment() const { return environment_; }
   AttributionLogLevel logLevel() const { return logLevel_; }
 
@@ -86,6 +90,7 @@ class AttributionService {
   void Say(AttributionLogLevel level, const std::string& message) const;
 
   bool started_ = false;
+  bool enabled_ = true;
   AttributionEnvironment environment_ = AttributionEnvironment::Sandbox;
   AttributionLogLevel logLevel_ = AttributionLogLevel::Info;
 };

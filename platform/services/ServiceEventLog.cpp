@@ -23,6 +23,10 @@ ServiceEventLog& ServiceEventLog::Current() {
 
 ServiceEventLog::ServiceEventLog(std::string filePath) : filePath_(std::move(filePath)) {}
 
+ServiceEventLog::~ServiceEventLog() {
+  if (wrote_) Flush();
+}
+
 std::string ServiceEventLog::FileFor(const std::string& savePath) {
   if (savePath.empty()) return {};
   const std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
@@ -78,6 +82,7 @@ void ServiceEventLog::Write(const ServiceEvent& event) {
     return;
   }
   writeFailed_ = false;
+  wrote_ = true;
 }
 
 }  // namespace engine

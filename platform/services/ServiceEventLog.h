@@ -38,12 +38,17 @@ class ServiceEventLog {
 
   // `filePath` empty: memory only.
   explicit ServiceEventLog(std::string filePath = {});
+  // Flushes what was written, so a run that ends normally leaves every line on disk.
+  ~ServiceEventLog();
+  ServiceEventLog(const ServiceEventLog&) = delete;
+  ServiceEventLog& operator=(const ServiceEventLog&) = delete;
 
   void Append(const std::string& service, const std::string& name,
               const EventParameters& parameters);
 
-  // Makes every line written so far durable on disk. Lines are handed to the system as they
-  // are reported, so a crash of the game loses none; this also covers a crash of the machine.
+  // Makes every line written so far durable on disk, as the end of a run does. Lines are handed
+  // to the system as they are reported, so a crash of the game loses none; this also covers a
+  // crash of the machine.
   void Flush();
 
   // From now on every event stays in memory, for a state dump; the ones dropped before stay
@@ -73,6 +78,7 @@ class ServiceEventLog {
   size_t dropped_ = 0;
   bool keepEverything_ = false;
   bool writeFailed_ = false;
+  bool wrote_ = false;
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ void Button::UpdateTransition(bool groupsAllow) {
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  OnAnyClick.get().Invoke(*this);
   onClick.Invoke("Button '" + transform().Path() + "'");
 }
 

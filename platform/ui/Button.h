@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 
+#include "platform/Action.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
+#include "platform/PerEngine.h"
 #include "platform/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UiEvent.h"
@@ -34,6 +36,16 @@ class Button : public Component,
   void OnDisable() override;
 
   UiEvent onClick;
+  // Whether the game's click sound answers this button's clicks; off for a button whose press
+  // makes a sound of its own (a spawner's drop) or that is not the game's (a video's close).
+  bool clickSound = true;
+
+  // Told of every click that runs a button's `onClick`, just before it runs (the game's click
+  // sound listens here), whatever the button's `clickSound` says.
+  struct Clicks {
+    Action<Button&> OnAnyClick;
+  };
+  static constexpr PerEngineAction<&Clicks::OnAnyClick> OnAnyClick{};
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool v);
@@ -70,6 +82,7 @@ class Button : public Component,
     f.Field("pressedColor", &Button::pressedColor);
     f.Field("disabledColor", &Button::disabledColor);
     f.Field("onClick", &Button::onClick);
+    f.Field("clickSound", &Button::clickSound);
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -75,14 +77,21 @@ Rect RectTransform::parentRect() const {
   return {};
 }
 
+Rect RectTransform::AnchorBox() const {
+  Rect box = parentRect();
+  box.y += insetBottom_;
+  box.height = std::max(0.0f, box.height - insetBottom_ - insetTop_);
+  return box;
+}
+
 Rect RectTransform::rect() const {
-  const Vector2 parentSize = RootCanvasOn(*this) ? Vector2(0) : parentRect().size();
+  const Vector2 parentSize = RootCanvasOn(*this) ? Vector2(0) : AnchorBox().size();
   const Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::AnchorReference() const {
-  const Rect p = parentRect();
+  const Rect p = AnchorBox();
   const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return p.min() + p.size() * anchor;
 }
@@ -162,6 +171,15 @@ void RectTransform::SetPivot(const Vector2& v) {
   TellArrangingParent();
 }
 
+void RectTransform::SetInsets(float top, float bottom) {
+  if (top == insetTop_ && bottom == insetBottom_) return;
+  Adopt();
+  insetTop_ = top;
+  insetBottom_ = bottom;
+  PlaceTree();
+  TellArrangingParent();
+}
+
 void RectTransform::SetSizeDelta(const Vector2& v) {
   Adopt();
   sizeDelta_ = v;
@@ -196,7 +214,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = axis == Axis::Horizontal ? 0 : 1;
   Adopt();
-  sizeDelta_[i] = size - parentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
+  sizeDelta_[i] = size - AnchorBox().size()[i] * (anchorMax_[i] - anchorMin_[i]);
   PlaceTree();
   TellArrangingParent();
 }

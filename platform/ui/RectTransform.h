@@ -53,6 +53,11 @@ class RectTransform final : public Component {
   // The parent element's box in the parent's space; an empty box at the origin when the parent
   // is not a UI element.
   Rect parentRect() const;
+  // Bands cut off the top and the bottom of the parent's box before this element is anchored
+  // in it, in canvas units: what keeps an element clear of a phone's notch and home bar.
+  float insetTop() const { return insetTop_; }
+  float insetBottom() const { return insetBottom_; }
+  void SetInsets(float top, float bottom);
   // Writes this element's transform, then its descendants' (the layout pass).
   void PlaceTree();
   // Writes this element's transform only.
@@ -82,6 +87,8 @@ class RectTransform final : public Component {
 
   // Where the anchored position is measured from, in the parent's space.
   Vector2 AnchorReference() const;
+  // The parent's box less the insets: what the anchors are fractions of.
+  Rect AnchorBox() const;
   void Adopt() const;
   void Written(const Vector3& local) const;
   // Relays out what hangs below after the box changed.
@@ -94,6 +101,8 @@ class RectTransform final : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 anchoredPosition_{0, 0};
+  float insetTop_ = 0;
+  float insetBottom_ = 0;
   // The local position this component last wrote; a different one was set by someone else.
   mutable Vector2 written_{0, 0};
   mutable bool placed_ = false;

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/services/AttributionService.h"
 #include "tests/ads/AdWorld.h"
+#include "tests/support/CaseName.h"
 
 namespace ads_test {
 namespace {
@@ -77,8 +79,11 @@ TEST_F(AdManagerTest, AWatchedVideoAnswersTrueOnceThenReloads) {
   Ads()->RegisterRewardedVideoAdWatchedEvent([&] { order.push_back("watched"); });
   Ads()->RegisterRewardedVideoAdCanceledEvent([&] { order.push_back("canceled"); });
   Answers answers;
+  // The request itself is traced as a debug line, which a run writes when it asks for them.
+  Log::SetLevel(LogLevel::Debug);
   Ads()->ShowRewardedVideo(answers.Callback());
   EXPECT_EQ(Lines("ShowRewardedVideo"), 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Debug, "ShowRewardedVideo"));
   EXPECT_EQ(Lines("Show rewarded ad"), 1);
   Step();
   EXPECT_TRUE(Network().showing());
@@ -152,8 +157,12 @@ TEST_P(PlayerClosesTest, TheFirstOfRewardAndCloseDecides) {
   EXPECT_EQ(Lines("Loading rewarded ad"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseMoments, PlayerClosesTest,
-                         ::testing::Values(0.5f, 3.0f, 6.5f, 20.0f));
+INSTANTIATE_TEST_SUITE_P(CloseMoments, PlayerClosesTest, ::testing::Values(0.5f, 3.0f, 6.5f, 20.0f),
+                         [](const auto& info) {
+                           std::ostringstream words;
+                           words << "after " << info.param << " s";
+                           return testing_support::CaseName(words.str());
+                         });
 
 TEST_F(AdManagerTest, AClickOnTheVideoRaisesTheClickListenersOnce) {
   Start(AdMode::Watch);
@@ -269,6 +278,7 @@ TEST_F(AdManagerTest, ANetworkThatNeverInitialisesNeverLoads) {
 
 TEST_F(AdManagerTest, InTheEditorEveryVideoIsReadyAndWatchedAtOnce) {
   Start(AdMode::None, true);
+  Log::SetLevel(LogLevel::Debug);  // not even the request is traced
   EXPECT_TRUE(Ads()->IsRewardedVideoReady());
   Answers answers;
   Ads()->ShowRewardedVideo(answers.Callback());

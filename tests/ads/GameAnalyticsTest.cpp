@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest,
                                            PlacementCase{"get_chess_key", ""},
                                            PlacementCase{"skin_unlock_in_game", ""},
                                            PlacementCase{"unlock_ball_in_store", ""},
-                                           PlacementCase{"retry_challenge", ""}));
+                                           PlacementCase{"retry_challenge", ""}),
+                         [](const auto& info) { return std::string(info.param.placement); });
 
 TEST_F(GameAnalyticsTest, ChallengesAndReplaysCarryIntegers) {
   Start();

@@ -59,6 +59,7 @@ TEST_F(ServiceSettingsTest, TheShippedFileReads) {
 }
 
 struct BadValue {
+  const char* name;
   const char* section;
   const char* key;
   engine::Json value;  // null: the key is left out
@@ -93,22 +94,25 @@ TEST_P(BadBuildSettingTest, StopsWithTheFileAndTheKeyAndNeverTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadBuildSettingTest,
-    ::testing::Values(BadValue{"buildSettings", "adSdkKey", nullptr},
-                      BadValue{"buildSettings", "adSdkKey", "tooShort_key_0123456789"},
-                      BadValue{"buildSettings", "adSdkKey", std::string(85, 'a') + "-"},
-                      BadValue{"buildSettings", "rewardedAdUnitId", "0123456789ABCDEF"},
-                      BadValue{"buildSettings", "rewardedAdUnitId", 1234},
-                      BadValue{"buildSettings", "attributionAppToken", "abcdefghijk"},
-                      BadValue{"buildSettings", "levelFinishedEventToken", nullptr},
-                      BadValue{"buildSettings", "rewardedVideoEventToken", "ab_d12"},
-                      BadValue{"adNetwork", "mode", "sometimes"},
-                      BadValue{"adNetwork", "fillRate", 1.5},
-                      BadValue{"adNetwork", "loadSeconds", -1},
-                      BadValue{"adNetwork", "videoSeconds", 0},
-                      BadValue{"adNetwork", "failLoadErrorCode", "x"},
-                      BadValue{"adNetwork", "noFillErrorCode", uint64_t{1} << 40},
-                      BadValue{"adNetwork", "failShowErrorCode", -(int64_t{1} << 33)},
-                      BadValue{"adNetwork", "initialiseSeconds", nullptr}));
+    ::testing::Values(
+        BadValue{"AdSdkKeyMissing", "buildSettings", "adSdkKey", nullptr},
+        BadValue{"AdSdkKeyTooShort", "buildSettings", "adSdkKey", "tooShort_key_0123456789"},
+        BadValue{"AdSdkKeyWithADash", "buildSettings", "adSdkKey", std::string(85, 'a') + "-"},
+        BadValue{"AdUnitIdInCapitals", "buildSettings", "rewardedAdUnitId", "0123456789ABCDEF"},
+        BadValue{"AdUnitIdANumber", "buildSettings", "rewardedAdUnitId", 1234},
+        BadValue{"AppTokenTooShort", "buildSettings", "attributionAppToken", "abcdefghijk"},
+        BadValue{"LevelTokenMissing", "buildSettings", "levelFinishedEventToken", nullptr},
+        BadValue{"VideoTokenWithAnUnderscore", "buildSettings", "rewardedVideoEventToken",
+                 "ab_d12"},
+        BadValue{"UnknownMode", "adNetwork", "mode", "sometimes"},
+        BadValue{"FillRateAboveOne", "adNetwork", "fillRate", 1.5},
+        BadValue{"NegativeLoadSeconds", "adNetwork", "loadSeconds", -1},
+        BadValue{"NoVideoSeconds", "adNetwork", "videoSeconds", 0},
+        BadValue{"ErrorCodeAsText", "adNetwork", "failLoadErrorCode", "x"},
+        BadValue{"NoFillErrorCodeBeyondAnInt", "adNetwork", "noFillErrorCode", uint64_t{1} << 40},
+        BadValue{"ShowErrorCodeBelowAnInt", "adNetwork", "failShowErrorCode", -(int64_t{1} << 33)},
+        BadValue{"InitialiseSecondsMissing", "adNetwork", "initialiseSeconds", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceSettingsTest, AMissingFileOrSectionIsNamed) {
   engine::Json json = shipped;

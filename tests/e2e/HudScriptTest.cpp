@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,34 @@ TEST(HudScript, AnIndexedPathPicksOneOfTheMarketRows) {
   EXPECT_EQ(StoredInt(after, "WatchedBall5"), 1) << after["store"].dump();
   EXPECT_EQ(StoredInt(after, "WatchedBall4"), 0);
   EXPECT_EQ(StoredInt(after, "WatchedBall10"), 0);
+}
+
+// A player's touch on the settings button where the HUD draws it: at the top of the screen, or
+// a notch's depth lower when the game is told of a 132-unit notch. A touch in the notch itself
+// meets nothing there.
+TEST(HudScript, ANotchGivenOnTheCommandLineMovesTheHudBelowIt) {
+  struct Case {
+    const char* options;
+    int touchY;  // canvas units from the bottom of the 1920-unit-high screen
+    bool opens;
+  };
+  for (const Case& c : {Case{"", 1775, true}, Case{"--safe-area 132,0", 1775, false},
+                        Case{"--safe-area 132,0", 1775 - 132, true},
+                        Case{"--safe-area 132,90", 1775 - 132, true}}) {
+    SCOPED_TRACE(std::string(c.options) + " touch at " + std::to_string(c.touchY));
+    ScratchDir dir("notch");
+    const std::string file =
+        dir.WriteScript("settings.txt", {"wait 2", "tap Canvas/TapToStartPanel", "wait 1",
+                                         "touch 940 " + std::to_string(c.touchY), "wait 0.5",
+                                         "dump " + dir.path() + "/after.json", "quit"});
+    const RunResult r = RunGame(std::string("--headless --seed 1 ") + c.options + " --script " +
+                                file + " --save-dir " + dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto after = ReadJson(dir.path() + "/after.json");
+    const bool opened = std::find(after["popups"].begin(), after["popups"].end(),
+                                  "PopupSettings") != after["popups"].end();
+    EXPECT_EQ(opened, c.opens) << after["popups"].dump();
+  }
 }
 
 // Asking for more objects than share a path, or for an index that is no number, stops the run

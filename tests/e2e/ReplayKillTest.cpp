@@ -81,6 +81,7 @@ TEST_P(ReplayKillTest, AReplayKilledLeavesTheSaveAsItWas) {
   EXPECT_EQ(after["popups"], nlohmann::json::array()) << "nothing to take up";
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, ReplayKillTest, ::testing::Values("playing", "won"));
+INSTANTIATE_TEST_SUITE_P(Moments, ReplayKillTest, ::testing::Values("playing", "won"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -13,7 +13,7 @@ struct ScriptCase {
   const char* expected;  // in the output, with the line number
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case in a failure's message instead of dumping its bytes.
 inline void PrintTo(const ScriptCase& c, std::ostream* os) {
   *os << c.name;
 }

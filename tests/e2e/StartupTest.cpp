@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/e2e/RunSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,7 @@ struct BadArgs {
   const char* reason;
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case in a failure's message instead of dumping its bytes.
 inline void PrintTo(const BadArgs& c, std::ostream* os) {
   *os << c.args;
 }
@@ -124,8 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--quality ultra", "--quality"}, BadArgs{"--quality", "--quality"},
         BadArgs{"--window 540", "--window takes WIDTHxHEIGHT"},
         BadArgs{"--window 540x", "--window's height takes a whole number from 64 to 8192"},
-        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        BadArgs{"--window 9x1170", "--window's width takes a whole number from 64 to 8192"},
+        BadArgs{"--safe-area 132", "--safe-area takes TOP,BOTTOM in canvas units"},
+        BadArgs{"--safe-area 132,", "--safe-area's bottom takes a whole number from 0 to 600"},
+        BadArgs{"--safe-area -5,0", "--safe-area's top takes a whole number from 0 to 600"},
+        BadArgs{"--safe-area 700,0", "--safe-area's top takes a whole number from 0 to 600"},
+        BadArgs{"--log-level loud", "--log-level"}, BadArgs{"--log-level", "--log-level"}),
+    [](const auto& info) {
+      // "--seed -3" reads "seed_minus_3", apart from a seed of 3.
+      std::string words = info.param.args;
+      for (size_t at = words.find(" -"); at != std::string::npos; at = words.find(" -", at + 1)) {
+        if (words.compare(at, 3, " --") != 0) words.replace(at, 2, " minus ");
+      }
+      // "--safe-area 132," reads "safe_area_132_empty", apart from "--safe-area 132".
+      if (!words.empty() && words.back() == ',') words += " empty";
+      return testing_support::CaseName(words);
+    });
 
 // The largest seed and a plain zero are seeds like any other.
 TEST(StartupTest, TheWholeSeedRangeIsAccepted) {

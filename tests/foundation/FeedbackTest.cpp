@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,8 +240,9 @@ class HapticToggleTest : public HapticTest {
     o.SetActive(true);
     return toggle;
   }
-  static const engine::Color& Red() {
-    static const engine::Color c{1, 0, 0, 1};
+  // Green: red would read as a fault.
+  static const engine::Color& Green() {
+    static const engine::Color c{91.0f / 255.0f, 227.0f / 255.0f, 143.0f / 255.0f, 1};
     return c;
   }
   static const engine::Color& Grey() {
@@ -258,7 +260,7 @@ TEST_F(HapticToggleTest, ClicksStoreTheSettingTintTheIconAndSwitchTheHaptics) {
 
   toggle.OnButtonClick();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("HapticKey", -1), 1);
-  EXPECT_EQ(icon->color(), Red());
+  EXPECT_EQ(icon->color(), Green());
   HapticManager::Haptic(HapticTypes::Success);
   EXPECT_EQ(Played(), std::vector<engine::HapticKind>{engine::HapticKind::Success});
 
@@ -414,6 +416,53 @@ TEST_F(TallScreenTest, OnlyScreensTallerThanOnePointEightGrowTheMarkedRectangles
     Step();
     EXPECT_EQ(rect.sizeDelta(), Vector2(1080, c.tall ? 270 : 200)) << c.width << "x" << c.height;
     EXPECT_EQ(customRect.sizeDelta(), Vector2(500, c.tall ? 130 : 100));
+  }
+}
+
+// The screen's real insets, once known, stand instead of the header's tall-screen guess (a
+// kept-clear element makes none), and both kinds of handler follow them when they change: the
+// header grows by the top inset, a kept-clear element is laid out between the insets.
+TEST_F(TallScreenTest, GivenInsetsStandForTheGuessAndAreFollowed) {
+  RegisterFeedbackTypes();
+  struct Case {
+    const char* name;
+    int width, height;
+    std::optional<engine::ScreenInsets> given;
+    float grown;        // the header's growth
+    float top, bottom;  // what the kept-clear element keeps clear of
+  };
+  const Case cases[] = {
+      {"tall, none given", 1080, 2340, std::nullopt, 70, 0, 0},
+      {"tall, notch and home bar", 1080, 2340, engine::ScreenInsets{132, 102}, 132, 132, 102},
+      {"tall, given as none", 1080, 2340, engine::ScreenInsets{0, 0}, 0, 0, 0},
+      {"classic, notch given", 1080, 1920, engine::ScreenInsets{132, 0}, 132, 132, 0},
+      {"classic, none given", 1080, 1920, std::nullopt, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot();
+    engine->screenWidth = c.width;
+    engine->screenHeight = c.height;
+    engine->safeArea = c.given;
+    engine::GameObject& header = Make("Header");
+    auto& headerRect = header.AddComponent<engine::RectTransform>();
+    headerRect.SetSizeDelta({1080, 200});
+    header.AddComponent<ZintGames::IPhoneXUIHandler>();
+    engine::GameObject& hud = Make("Hud");
+    auto& hudRect = hud.AddComponent<engine::RectTransform>();
+    hud.AddComponent<ZintGames::IPhoneXUIHandler>().keepClear = true;
+    Step();
+    EXPECT_EQ(headerRect.sizeDelta(), Vector2(1080, 200 + c.grown));
+    EXPECT_EQ(hudRect.insetTop(), c.top);
+    EXPECT_EQ(hudRect.insetBottom(), c.bottom);
+    EXPECT_EQ(hudRect.sizeDelta(), Vector2(100, 100)) << "a kept-clear element keeps its size";
+
+    // The page measures again (a phone turned): the next frame follows.
+    engine->safeArea = engine::ScreenInsets{90, 40};
+    Step();
+    EXPECT_EQ(headerRect.sizeDelta(), Vector2(1080, 290));
+    EXPECT_EQ(hudRect.insetTop(), 90);
+    EXPECT_EQ(hudRect.insetBottom(), 40);
   }
 }
 

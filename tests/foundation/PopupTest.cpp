@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/EffectPooler.h"
+#include "foundation/IPhoneXUIHandler.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PoolableObject.h"
 #include "foundation/PopupBase.h"
@@ -405,6 +406,37 @@ TEST_F(PopupTest, PopupWithoutBackgroundOrContentAnimatesItsOwnObject) {
   RunFor(0.3f);
   EXPECT_EQ(root.transform().localScale(), Vector3(1, 1, 1));
   EXPECT_EQ(engine::Log::Count(LogLevel::Error), 0);
+}
+
+// Each popup's panel keeps clear of the notch and the home bar, shown either way, while its
+// dimming still covers the whole screen; a panel whose template places it with a notch handler
+// of its own keeps that one.
+TEST_F(PopupTest, ThePanelKeepsClearOfTheNotchAndTheDimmingCoversAll) {
+  engine->safeArea = engine::ScreenInsets{132, 60};
+  for (bool instantly : {false, true}) {
+    SCOPED_TRACE(instantly ? "shown instantly" : "animated");
+    TestPopup& popup = MakePopup("Popup");
+    manager->Show(popup, 0, instantly);
+    const auto* content = popup.popupContent->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(content->insetTop(), 132);
+    EXPECT_EQ(content->insetBottom(), 60);
+    EXPECT_EQ(popup.GetComponent<engine::RectTransform>()->insetTop(), 0);
+    EXPECT_EQ(popup.background->GetComponent<engine::RectTransform>()->insetTop(), 0);
+    // The screen's insets change while it is open (a phone turned): it follows.
+    engine->safeArea = engine::ScreenInsets{90, 0};
+    Step(1, kFrame);
+    EXPECT_EQ(content->insetTop(), 90);
+    engine->safeArea = engine::ScreenInsets{132, 60};
+    popup.Close(0);
+    Step(1, kFrame);
+  }
+
+  TestPopup& own = MakePopup("OwnHandler");
+  own.popupContent->AddComponent<ZintGames::IPhoneXUIHandler>();  // a header: it grows instead
+  manager->Show(own, 0, true);
+  const auto* content = own.popupContent->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(content->insetTop(), 0);
+  EXPECT_EQ(content->sizeDelta(), engine::Vector2(800, 1000 + 132));
 }
 
 // The popup layer of the game's data, under a canvas as the UI scene holds it.

@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SaveFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -215,6 +216,36 @@ INSTANTIATE_TEST_SUITE_P(
                     999999999999999.0, "999999999999999"}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.what; });
 
+// A stored text as a case's name, its signs and separators spelt out so that "+-3" and "3" or
+// "12,5" and "12.5" stay apart.
+std::string TextCaseName(std::string_view text) {
+  if (text.empty()) return "Empty";
+  std::string words;
+  for (const char c : text) {
+    switch (c) {
+      case '+':
+        words += " plus ";
+        break;
+      case '-':
+        words += " minus ";
+        break;
+      case ',':
+        words += " comma ";
+        break;
+      case '.':
+        words += " point ";
+        break;
+      case ' ':
+        words += " space ";
+        break;
+      default:
+        words += c;
+    }
+  }
+  const std::string name = testing_support::CaseName(words);
+  return name.find_first_not_of("0123456789") == std::string::npos ? "Number" + name : name;
+}
+
 class UserDataUnreadableBalanceTest : public UserDataTest,
                                       public ::testing::WithParamInterface<const char*> {};
 
@@ -239,7 +270,8 @@ TEST_P(UserDataUnreadableBalanceTest, StartsFromTheDefaultAndKeepsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataUnreadableBalanceTest,
                          ::testing::Values("lots", "", "1 000", "12,5", "250 coins", "+-3", "nan",
-                                           "inf", "0x10"));
+                                           "inf", "0x10"),
+                         [](const auto& info) { return TextCaseName(info.param); });
 
 // A level row as another tool or a hand edit may leave it in the save file.
 struct LevelRowCase {
@@ -315,7 +347,8 @@ TEST_P(UserDataBalanceBeyondTheMostTest, IsClampedWithAWarningAndItsTextKept) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataBalanceBeyondTheMostTest,
                          ::testing::Values("1000000000000001", "9223372036854775808", "1E+20",
-                                           "1e308"));
+                                           "1e308"),
+                         [](const auto& info) { return TextCaseName(info.param); });
 
 // A locale with a decimal comma and grouped thousands: balance text must not follow it.
 struct CommaPunct : std::numpunct<char> {
@@ -491,6 +524,7 @@ TEST_F(UserDataTest, TheSelectedBallIsReadOnceOnFirstUse) {
 // ---- Switches ----
 
 struct SwitchCase {
+  const char* name;
   std::function<void(engine::Store&)> seed;
   bool hapticOn;
   bool soundOn;
@@ -513,21 +547,27 @@ TEST_P(UserDataSwitchTest, OnlyAStoredOneMeansOn) {
 INSTANTIATE_TEST_SUITE_P(
     StoredValues, UserDataSwitchTest,
     ::testing::Values(
-        SwitchCase{[](engine::Store&) {}, false, true},
-        SwitchCase{[](engine::Store& s) { s.SetInt("HapticKey", 1), s.SetInt("SoundKey", 1); },
+        SwitchCase{"NothingStored", [](engine::Store&) {}, false, true},
+        SwitchCase{"One",
+                   [](engine::Store& s) { s.SetInt("HapticKey", 1), s.SetInt("SoundKey", 1); },
                    true, true},
-        SwitchCase{[](engine::Store& s) { s.SetInt("HapticKey", 0), s.SetInt("SoundKey", 0); },
+        SwitchCase{"Zero",
+                   [](engine::Store& s) { s.SetInt("HapticKey", 0), s.SetInt("SoundKey", 0); },
                    false, false},
-        SwitchCase{[](engine::Store& s) { s.SetInt("HapticKey", 2), s.SetInt("SoundKey", 2); },
+        SwitchCase{"Two",
+                   [](engine::Store& s) { s.SetInt("HapticKey", 2), s.SetInt("SoundKey", 2); },
                    false, false},
-        SwitchCase{[](engine::Store& s) { s.SetInt("HapticKey", -1), s.SetInt("SoundKey", -1); },
+        SwitchCase{"MinusOne",
+                   [](engine::Store& s) { s.SetInt("HapticKey", -1), s.SetInt("SoundKey", -1); },
                    false, false},
         // A switch stored as text is another type, so it reads as its default.
-        SwitchCase{[](engine::Store& s) {
+        SwitchCase{"Text",
+                   [](engine::Store& s) {
                      s.SetString("HapticKey", "1");
                      s.SetString("SoundKey", "0");
                    },
-                   false, true}));
+                   false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Finding the manager ----
 

@@ -285,7 +285,8 @@ TEST_P(HiddenPanelTest, ABallFallingOutBehindTheHiddenPanelGivesItsCountBack) {
   EXPECT_EQ(LabelOf(SpawnerOf("Ball1")), "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(BoomOrMarket, HiddenPanelTest, ::testing::Values("Boom", "Market"));
+INSTANTIATE_TEST_SUITE_P(BoomOrMarket, HiddenPanelTest, ::testing::Values("Boom", "Market"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace play_test

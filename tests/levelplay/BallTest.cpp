@@ -32,6 +32,8 @@ class BallTest : public PlayWorld {
  protected:
   void SetUp() override {
     PlayWorld::SetUp();
+    // A ball's "CleanUp" is a debug trace; the tests count it.
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     BuildScene();
   }
 

@@ -72,7 +72,7 @@ struct LevelChoice {
   int (*level)(int s, int l);  // 0-based
 };
 
-// Named by where it falls, so the test's name is the same in every build.
+// Named by where it falls in a failure's message too, not by its bytes.
 void PrintTo(const LevelChoice& choice, std::ostream* os) {
   *os << choice.name;
 }
@@ -203,7 +203,11 @@ TEST_P(UvScaleTest, ANonPositiveUvScaleIsReplacedByFive) {
 
 INSTANTIATE_TEST_SUITE_P(Authored, UvScaleTest,
                          ::testing::Values(UvCase{0, 5}, UvCase{-1, 5}, UvCase{2, 2}),
-                         [](const auto& info) { return "Authored" + std::to_string(info.index); });
+                         [](const auto& info) {
+                           const auto authored = static_cast<int>(info.param.authored);
+                           return (authored < 0 ? "AuthoredMinus" : "Authored") +
+                                  std::to_string(authored < 0 ? -authored : authored);
+                         });
 
 // Whether `p` lies inside one of the pod's solid boxes.
 bool InsideAWall(const Pod& pod, const engine::Vector3& p) {

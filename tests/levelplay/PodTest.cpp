@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryPodTest, ::testing::ValuesIn(ShippedPods(
 // The pool demonstration's piece lands in the balls' plane whatever z it is given, moves in
 // that plane only, and kicks off once on its first contact.
 TEST_F(PodTest, AMapObjectDropsIntoThePlaneAndKicksOnce) {
+  engine::Log::SetLevel(engine::LogLevel::Debug);  // a piece's life is traced at the debug level
   engine::GameObject& o = Make("Piece");
   o.transform().SetLocalScale(Vector3(0.8f));
   o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
@@ -170,13 +171,13 @@ TEST_F(PodTest, AMapObjectDropsIntoThePlaneAndKicksOnce) {
                                     engine::RigidbodyConstraints::FreezeRotationX |
                                     engine::RigidbodyConstraints::FreezeRotationY);
   piece.Activate();
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Init"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Debug, "Init"));
   engine::Collision contact;
   piece.OnCollisionEnter(contact);
   EXPECT_TRUE(piece.IsCollision());
   piece.Deactivate();
   EXPECT_TRUE(piece.IsCollision()) << "kept for good: a reused piece does not kick again";
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "CleanUp"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Debug, "CleanUp"));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class WinCheckTest : public PlayWorld {
  protected:
   void SetUp() override {
     PlayWorld::SetUp();
+    // The check's "win" line is a debug trace.
+    engine::Log::SetLevel(LogLevel::Debug);
     BuildScene();
     MakePod("pods/Cup");
     Level().lineChecker->SetPosition(3);
@@ -75,7 +77,7 @@ TEST_F(WinCheckTest, TheFilledBarWinsTheLevel) {
   EXPECT_EQ(removed, 1);
   EXPECT_TRUE(!panel || !panel->activeInHierarchy())
       << "the next level's start screen comes up without the spent panel over it";
-  EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "win"));
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Debug, "win"));
   for (Ball* ball : Balls(true)) EXPECT_EQ(ball->GetComponent<engine::TouchSelectable>(), nullptr);
   RunFor(0.2f);
   EXPECT_EQ(Popup(), nullptr);
@@ -107,7 +109,7 @@ TEST_F(WinCheckTest, ABallFallingOutAbortsOnlyWhileTheBarFills) {
       RunFor(1.5f);
       EXPECT_EQ(finished, 0);
       EXPECT_EQ(removed, 0);
-      EXPECT_FALSE(engine::Log::Contains(LogLevel::Info, "win"));
+      EXPECT_FALSE(engine::Log::Contains(LogLevel::Debug, "win"));
       EXPECT_TRUE(Level().restartButton->interactable()) << "the next check re-enables it";
     } else {
       EXPECT_EQ(finished, 1);
@@ -186,6 +188,7 @@ TEST_F(HudTest, TheLevelLabelFollowsTheStoredLevel) {
 
 // The HUD's boom button is there outside challenges only, following every change of mode.
 TEST_F(HudTest, TheBoomButtonFollowsTheMode) {
+  engine::Log::SetLevel(LogLevel::Debug);  // the mode change is traced at the debug level
   engine::GameObject& boom = Make("BoomButton", &Hud().transform());
   Hud().SetBoomButton(&boom);
   Level().SetActiveGamePanel(true);
@@ -196,7 +199,7 @@ TEST_F(HudTest, TheBoomButtonFollowsTheMode) {
   EXPECT_TRUE(boom.activeSelf());
   Level().SetIsChallenge(false);
   EXPECT_TRUE(boom.activeSelf());
-  EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "On mode change"));
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Debug, "On mode change"));
 }
 
 // A press on the panel starts play exactly once and hides the panel; the restart and settings

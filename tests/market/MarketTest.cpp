@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -194,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(Balances, CanAffordTest,
                                            AffordCase{179.5, 180, false},
                                            AffordCase{180.5, 180, true},
                                            AffordCase{250, 500, false}, AffordCase{0, 0, true},
-                                           AffordCase{1e15, 500, true}));
+                                           AffordCase{1e15, 500, true}),
+                         [](const auto& info) {
+                           std::ostringstream words;
+                           words << info.param.balance << " for " << info.param.price;
+                           return testing_support::CaseName(words.str());
+                         });
 
 // --- Market list and selection ----------------------------------------------------------------
 

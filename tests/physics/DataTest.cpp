@@ -8,6 +8,7 @@
 #include "platform/Template.h"
 #include "platform/TypeRegistry.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace physics_test {
 namespace {
@@ -89,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          RigidbodyConstraints::FreezeRotationZ},
                       ConstraintText{"56", RigidbodyConstraints::FreezePositionZ |
                                                RigidbodyConstraints::FreezeRotationX |
-                                               RigidbodyConstraints::FreezeRotationY}));
+                                               RigidbodyConstraints::FreezeRotationY}),
+    [](const auto& info) {
+      const std::string name = testing_support::CaseName(info.param.json);
+      return name.find_first_not_of("0123456789") == std::string::npos ? "Bits" + name : name;
+    });
 
 struct BadField {
   const char* component;
@@ -130,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadField{R"({"type": "BoxCollider", "size": [1, 2]})", "BoxCollider.size'",
                                "expected an array of 3 numbers"},
                       BadField{R"({"type": "SphereCollider", "material": {"friction": 1}})",
-                               "SphereCollider.material.friction'", "unknown field"}));
+                               "SphereCollider.material.friction'", "unknown field"}),
+    [](const auto& info) {
+      return testing_support::CaseName(std::string(info.param.where) + " " + info.param.what);
+    });
 
 // Odd values that files may hold still make a sane body, with a warning where it matters.
 TEST_F(PhysicsData, OddValuesStaySafe) {

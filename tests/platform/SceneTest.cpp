@@ -189,7 +189,7 @@ std::string NestedArrays(int depth) {
          std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
 }
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case in a failure's message instead of dumping its bytes.
 inline void PrintTo(const BadData& c, std::ostream* os) {
   *os << c.name;
 }

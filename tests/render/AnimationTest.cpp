@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "platform/Transform.h"
 #include "platform/render/Animation.h"
 #include "tests/render/RenderWorld.h"
+#include "tests/support/CaseName.h"
 
 using engine::Animation;
 using engine::AnimationClip;
@@ -79,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnimationWrap,
                                            WrapCase{WrapMode::Once, 1.5f, 2, 4, false},
                                            WrapCase{WrapMode::Loop, 1.25f, 1, 0, true},
                                            WrapCase{WrapMode::PingPong, 1.25f, 2, 2, true},
-                                           WrapCase{WrapMode::ClampForever, 1.5f, 2, 4, true}));
+                                           WrapCase{WrapMode::ClampForever, 1.5f, 2, 4, true}),
+                         [](const auto& info) {
+                           std::ostringstream words;
+                           words << engine::EnumName(info.param.wrap) << " at "
+                                 << info.param.seconds << " s";
+                           return testing_support::CaseName(words.str());
+                         });
 
 TEST_F(AnimationTest, LoopAndPingPongComeRoundAgain) {
   engine::GameObject& chest = Make("Chest");

@@ -7,6 +7,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/render/RenderWorld.h"
+#include "tests/support/CaseName.h"
 
 using engine::Material;
 using engine::MeshFilter;
@@ -100,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "needs a \"name\""},
         BadData{R"({"type": "LineStrip", "points": [{"position": [0, 0, 0]}]})", "LineStrip.points",
                 "exactly two points"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) {
+      // Named by the component as written, which tells apart two bad values of one field.
+      std::string words;
+      for (const char c : info.param.component)
+        words += c == '-' ? std::string(" minus ") : std::string(1, c);
+      const std::string type = "\"type\":";
+      if (const size_t at = words.find(type); at != std::string::npos) words.erase(at, type.size());
+      return testing_support::CaseName(words);
+    });
 
 TEST_F(RenderDataTest, RenderersNamingAMaterialShareItUntilOneAsksForItsOwn) {
   ASSERT_EQ(LoadError(R"({"objects": [

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/AnalyticsConsent.h"
+#include "ads/RegisterAdsTypes.h"
 #include "foundation/HapticButton.h"
 #include "foundation/HapticManager.h"
 #include "foundation/PopupManager.h"
@@ -31,6 +33,7 @@ class PopupSettingsTest : public sound_test::SoundWorld {
     SoundWorld::SetUp();
     RegisterFeedbackTypes();
     RegisterPoolAndPopupTypes();
+    RegisterAdsTypes();
     engine::InstallInput(*engine, nullptr);
 
     Instantiate("managers/UserDataManager");
@@ -52,9 +55,30 @@ class PopupSettingsTest : public sound_test::SoundWorld {
   engine::Color IconColour(const std::string& row) {
     return engine->FindByPath(kPanel + row + "/Icon")->GetComponent<engine::Image>()->color();
   }
+  engine::Color BadgeColour(const std::string& row) {
+    return engine->FindByPath(kPanel + row + "/State")->GetComponent<engine::Image>()->color();
+  }
+  std::string StateWord(const std::string& row) {
+    return engine->FindByPath(kPanel + row + "/State/Label")->GetComponent<engine::Label>()->text();
+  }
 
   static inline const std::string kPanel = "Canvas/PopupLayer/PopupSettings/Panel/";
   engine::GameObject* sound = nullptr;
+};
+
+const engine::Color kGrey(0.5f, 0.5f, 0.5f, 1);
+
+// Each toggle: its row, its stored key and the colour that says on.
+struct Toggle {
+  const char* row;
+  const char* key;
+  engine::Color on;
+};
+const Toggle kToggles[] = {
+    {"Sound", "SoundKey", engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1)},
+    {"Haptic", "HapticKey", engine::Color(91.0f / 255.0f, 227.0f / 255.0f, 143.0f / 255.0f, 1)},
+    {"Analytics", "AnalyticsKey",
+     engine::Color(25.0f / 255.0f, 181.0f / 255.0f, 230.0f / 255.0f, 1)},
 };
 
 TEST_F(PopupSettingsTest, ShowsItsTitleAndTheStoredSettingsOnItsToggles) {
@@ -62,24 +86,47 @@ TEST_F(PopupSettingsTest, ShowsItsTitleAndTheStoredSettingsOnItsToggles) {
   auto* title = engine->FindByPath(kPanel + "Title")->GetComponent<engine::Label>();
   EXPECT_EQ(title->text(), "SETTINGS");
   EXPECT_EQ(title->fontStyle(), engine::FontStyle::Display);
-  // Nothing stored: sound on (yellow), haptics off (grey).
-  EXPECT_EQ(IconColour("Sound"), engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1));
-  EXPECT_EQ(IconColour("Haptic"), engine::Color(0.5f, 0.5f, 0.5f, 1));
+  // Nothing stored: sound on, haptics off; a test run answers yes to analytics for the player.
+  for (const Toggle& t : kToggles) {
+    SCOPED_TRACE(t.row);
+    const bool on = std::string(t.row) != "Haptic";
+    EXPECT_EQ(IconColour(t.row), on ? t.on : kGrey);
+    EXPECT_EQ(BadgeColour(t.row), on ? t.on : kGrey);
+    EXPECT_EQ(StateWord(t.row), on ? "ON" : "OFF");
+  }
   EXPECT_TRUE(sound->GetComponent<SoundManager>()->isSoundOn);
   EXPECT_TRUE(HapticManager::isDisabled);
 }
 
-TEST_F(PopupSettingsTest, TappingTheTogglesStoresAndShowsTheNewSettings) {
+TEST_F(PopupSettingsTest, TappingTheTogglesStoresAndShowsTheNewSettingsInColourAndWords) {
   Open();
-  Tap(kPanel + "Sound");
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundKey", -1), 0);
-  EXPECT_EQ(IconColour("Sound"), engine::Color(0.5f, 0.5f, 0.5f, 1));
+  for (const Toggle& t : kToggles) {
+    SCOPED_TRACE(t.row);
+    const bool wasOn = StateWord(t.row) == "ON";
+    Tap(kPanel + t.row);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(t.key, -1), wasOn ? 0 : 1);
+    EXPECT_EQ(IconColour(t.row), wasOn ? kGrey : t.on);
+    EXPECT_EQ(BadgeColour(t.row), wasOn ? kGrey : t.on);
+    EXPECT_EQ(StateWord(t.row), wasOn ? "OFF" : "ON");
+  }
   EXPECT_FALSE(sound->GetComponent<SoundManager>()->isSoundOn);
-
-  Tap(kPanel + "Haptic");
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("HapticKey", -1), 1);
-  EXPECT_EQ(IconColour("Haptic"), engine::Color(1, 0, 0, 1));
   EXPECT_FALSE(HapticManager::isDisabled);
+  EXPECT_FALSE(AnalyticsConsent::Granted());
+  // Red reads as a fault: no toggle says on with it.
+  for (const Toggle& t : kToggles) EXPECT_NE(t.on, engine::Color(1, 0, 0, 1)) << t.row;
+}
+
+TEST_F(PopupSettingsTest, AReopenedPopupShowsWhatWasStored) {
+  Open();
+  Tap(kPanel + "Analytics");
+  Tap(kPanel + "Close");
+  Step();
+  Open();
+  EXPECT_EQ(StateWord("Analytics"), "OFF");
+  Tap(kPanel + "Analytics");
+  EXPECT_EQ(StateWord("Analytics"), "ON");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("AnalyticsKey", -1), 1);
+  EXPECT_TRUE(AnalyticsConsent::Granted());
 }
 
 TEST_F(PopupSettingsTest, TheCloseButtonClosesThePopupOnce) {

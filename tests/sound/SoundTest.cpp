@@ -62,6 +62,9 @@ const Effect kEffects[] = {
     {&SoundManager::Shake, "Shake", "Shake", false},
     {&SoundManager::Coin, "Coin", "Coin", false},
     {&SoundManager::OpenChest, "OpenChest", "OpenChest", true},
+    {&SoundManager::Click, "Click", "Click", true},
+    {&SoundManager::Fail, "Fail", "Fail", false},
+    {&SoundManager::Tick, "Tick", "Tick", false},
 };
 
 TEST_F(SoundTest, EachEffectPlaysItsClipOnItsOwnSourceOnlyWhileSwitchedOn) {

@@ -19,6 +19,7 @@ engine::EngineOptions TestWorld::GameDefaults() {
 void TestWorld::Boot(engine::EngineOptions options) {
   engine.reset();
   engine::Log::SetEcho(false);
+  engine::Log::SetLevel(engine::LogLevel::Info);
   engine::Log::Clear();
   engine = std::make_unique<engine::Engine>(std::move(options));
 }

@@ -43,7 +43,10 @@ TEST_P(EveryEase, IsFoundByBothSpellings) {
   EXPECT_EQ(engine::FindEase("ease" + plain), ease);
 }
 
-INSTANTIATE_TEST_SUITE_P(Eases, EveryEase, ::testing::Range<size_t>(0, kEaseCount));
+INSTANTIATE_TEST_SUITE_P(Eases, EveryEase, ::testing::Range<size_t>(0, kEaseCount),
+                         [](const auto& info) {
+                           return std::string(engine::EaseName(static_cast<EaseType>(info.param)));
+                         });
 
 struct Midpoint {
   EaseType ease;
@@ -76,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Midpoint{EaseType::OutBack, 0.5f, 1.0876975f},
         Midpoint{EaseType::InBack, 0.5f, -0.0876975f}, Midpoint{EaseType::InOutBack, 0.5f, 0.5f},
         Midpoint{EaseType::OutElastic, 0.1f, 1.25f}, Midpoint{EaseType::OutBounce, 0.5f, 0.765625f},
-        Midpoint{EaseType::InBounce, 0.5f, 0.234375f},
-        Midpoint{EaseType::InOutBounce, 0.5f, 0.5f}));
+        Midpoint{EaseType::InBounce, 0.5f, 0.234375f}, Midpoint{EaseType::InOutBounce, 0.5f, 0.5f}),
+    [](const auto& info) { return std::string(engine::EaseName(info.param.ease)); });
 
 TEST(EaseNames, AcceptTheSpellingsTheGameUses) {
   EXPECT_EQ(engine::FindEase("easeOutBack"), EaseType::OutBack);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/Register.h"
 #include "platform/Transform.h"
 #include "platform/tween/NamedTween.h"
+#include "tests/support/CaseName.h"
 #include "tests/tween/TweenWorld.h"
 
 namespace {
@@ -167,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ScaleByLoops,
                                            PulseCase{LoopType::PingPong, 0.9f, 2.04f},
                                            PulseCase{LoopType::PingPong, 1.1f, 2.04f},
                                            PulseCase{LoopType::Loop, 0.75f, 2.1f},
-                                           PulseCase{LoopType::Loop, 0.9f, 2.16f}));
+                                           PulseCase{LoopType::Loop, 0.9f, 2.16f}),
+                         [](const auto& info) {
+                           std::ostringstream words;
+                           words << engine::EnumName(info.param.type) << " at " << info.param.at
+                                 << " s";
+                           return testing_support::CaseName(words.str());
+                         });
 
 TEST_F(NamedTweenTest, MoveToFollowsATwoPointPathInWorldSpace) {
   // A coin's dip: a path from where it stands, after a delay, then the named next leg.

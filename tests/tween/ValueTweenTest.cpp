@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
+#include "tests/support/CaseName.h"
 #include "tests/tween/TweenWorld.h"
 
 namespace {
@@ -261,7 +263,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ValueTweenLoops,
                                            LoopCase{engine::LoopType::PingPong, -1, 2.25f, 2.5f},
                                            // A finite ping-pong of two legs ends where it began.
                                            LoopCase{engine::LoopType::PingPong, 2, 5.0f, 0.0f},
-                                           LoopCase{engine::LoopType::Loop, 3, 5.0f, 10.0f}));
+                                           LoopCase{engine::LoopType::Loop, 3, 5.0f, 10.0f}),
+                         [](const auto& info) {
+                           const LoopCase& c = info.param;
+                           std::ostringstream words;
+                           words << engine::EnumName(c.type) << " ";
+                           if (c.loops < 0) {
+                             words << "forever";
+                           } else {
+                             words << c.loops << " times";
+                           }
+                           words << " at " << c.at << " s";
+                           return testing_support::CaseName(words.str());
+                         });
 
 TEST_F(ValueTweenTest, HandlesOutliveTheEngine) {
   auto t = Record(0, 1, 1);

@@ -143,6 +143,67 @@ TEST_F(LayoutTest, AnchorsPlaceElementsAtTwoScreenSizes) {
   EXPECT_NEAR(c.scaleFactor(), 1.06066f, 1e-4);
 }
 
+// Insets cut bands off the parent's box before an element is anchored in it: what hangs from
+// the top comes down by the top band, what hangs from the bottom rises by the bottom band, a
+// centred element sits in the middle of what is left, and a stretched one covers only that. The
+// anchored position is the element's own and stays; a tween's move is taken over as usual.
+TEST_F(LayoutTest, InsetsKeepElementsClearOfTheBandsTheyCut) {
+  Canvas& c = MakeCanvas();
+  struct Case {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, position, size;
+    Rect expected;  // canvas units from the bottom left, with insets 132 at the top, 100 below
+  };
+  const std::vector<Case> cases = {
+      {"top bar",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, -60},
+       {0, 170},
+       {0, 1920 - 132 - 60 - 170, 1080, 170}},
+      {"bottom row", {0, 0}, {1, 0}, {0.5f, 0}, {0, 70}, {0, 230}, {0, 100 + 70, 1080, 230}},
+      {"centred panel",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, -100},
+       {800, 1200},
+       {140, 100 + (1920 - 232) / 2.0f - 100 - 600, 800, 1200}},
+      {"whole screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 100, 1080, 1920 - 232}},
+  };
+  std::vector<RectTransform*> rects;
+  for (const Case& k : cases)
+    rects.push_back(
+        &MakeRect(k.name, c.transform(), k.anchorMin, k.anchorMax, k.pivot, k.position, k.size));
+  const Vector2 childAt = Vector2(0, -10);
+  RectTransform& child =
+      MakeRect("child", rects[3]->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, childAt, {100, 50});
+  for (RectTransform* r : rects) r->SetInsets(132, 100);
+  UpdateCanvasLayout(*engine);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto corners = rects[i]->GetWorldCorners();
+    ExpectNear(corners[0], cases[i].expected.min() * 0.5f, "bottom-left");
+    ExpectNear(corners[2], cases[i].expected.max() * 0.5f, "top-right");
+    EXPECT_EQ(rects[i]->anchoredPosition(), cases[i].position);
+  }
+  // What hangs below a kept-clear element follows it; the child's own insets are none.
+  ExpectNear(child.GetWorldCorners()[2], Vector2(590, 1920 - 132 - 10) * 0.5f, "child top-right");
+  EXPECT_EQ(child.insetTop(), 0);
+
+  // A move made on the transform is kept, measured from the inset box.
+  RectTransform& bar = *rects[0];
+  bar.transform().SetPosition(bar.transform().position() + Vector3(0, -20, 0));
+  UpdateCanvasLayout(*engine);
+  EXPECT_NEAR(bar.anchoredPosition().y, -60 - 40, 1e-3);
+  // Taking the insets away puts everything back where the anchors alone say.
+  for (RectTransform* r : rects) r->SetInsets(0, 0);
+  UpdateCanvasLayout(*engine);
+  ExpectNear(rects[1]->GetWorldCorners()[0], Vector2(0, 70) * 0.5f, "bottom row, no insets");
+  ExpectNear(rects[3]->GetWorldCorners()[2], Vector2(1080, 1920) * 0.5f, "whole screen, no insets");
+}
+
 TEST_F(LayoutTest, MovingTheTransformMovesTheElement) {
   Canvas& c = MakeCanvas();
   RectTransform& r = MakeBox("Coin", c.transform(), {0, 0}, {50, 50});

@@ -1,8 +1,9 @@
 // The browser build in headless Chromium, as a phone would run it: the page loads from a local
 // server, a real touch starts the first level, a script plays it to the win, the state dump
 // says it was won and stored, a screenshot shows the game, and after a reload the progress is
-// still there. A page where WebGL 2 is switched off says so. A second load, with the server
-// gone and the network off, comes from the service worker's copy and plays level 1.
+// still there. With a notch emulated, the HUD is laid out below it. A page where WebGL 2 is
+// switched off says so. A second load, with the server gone and the network off, comes from the
+// service worker's copy and plays level 1.
 //
 //   node tests/web/browser-test.mjs SITE_DIR [SHOTS_DIR]
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -69,7 +70,8 @@ async function playAndReload(browser, url) {
     if (m.type() === 'error') errors.push(m.text());
   });
 
-  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kLevelOne)}`);
+  // The page hands ?consent= to the game: a player who declined sends no event.
+  await page.goto(`${url}?seed=1&consent=decline&script=${encodeURIComponent(kLevelOne)}`);
   await page.waitForSelector('#loading', { hidden: true, timeout: 120000 });
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -101,6 +103,9 @@ async function playAndReload(browser, url) {
         `CurrentLevel is ${level}; level state: ${JSON.stringify(won.state && won.state.level)}`);
   const coins = store.CurrencyKey ? Number(store.CurrencyKey.value) : 0;
   check(coins > 0, 'the win paid coins into the store', `CurrencyKey is ${JSON.stringify(store.CurrencyKey)}`);
+  const events = won.state ? won.state.events : undefined;
+  check(Array.isArray(events) && events.length === 0,
+        'with ?consent=decline the won level reported no event', JSON.stringify(events));
 
   // The save went to IndexedDB after each write: a new load of the page starts from it.
   await page.goto(`${url}?seed=1&script=${encodeURIComponent(kMarket)}`);
@@ -115,6 +120,70 @@ async function playAndReload(browser, url) {
   check(keptCoins && Number(keptCoins.value) === coins, 'after a reload the coins are kept',
         `CurrencyKey ${JSON.stringify(keptCoins)}, was ${coins}`);
   check(errors.length === 0, 'the page reported no errors', errors.join('\n      '));
+  await page.close();
+}
+
+// The settings button's centre in canvas units (1080 x 1920 on this phone): where it is on a
+// screen without a notch, and a 132-unit notch lower.
+const kSettingsAt = [940, 1775];
+const kNotchUnits = 132;
+const kNotch = [
+  'wait 3',
+  'tap Canvas/TapToStartPanel',
+  'wait 1',
+  `touch ${kSettingsAt[0]} ${kSettingsAt[1]}`,
+  'wait 0.5',
+  'dump /run/in-notch.json',
+  `touch ${kSettingsAt[0]} ${kSettingsAt[1] - kNotchUnits}`,
+  'wait 0.5',
+  'dump /run/below-notch.json',
+  'wait 1  # the test takes its picture of the settings below the notch',
+  'quit',
+].join('\n');
+
+// A phone with a notch, emulated through the DevTools protocol: the page measures the browser's
+// safe-area insets, the game moves its HUD and popups below the notch, and the page measures
+// again when the insets change.
+async function withANotch(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(kPhone);
+  const cdp = await page.createCDPSession();
+  const notchPx = (kNotchUnits * kPhone.height) / 1920;
+  try {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: notchPx, bottom: 0 } });
+  } catch (e) {
+    console.log(`skipped: this Chromium cannot emulate safe-area insets (${e.message})`);
+    await page.close();
+    return;
+  }
+  await page.goto(`${url}?seed=1&script=${encodeURIComponent(kNotch)}`);
+  await page.waitForSelector('#loading', { hidden: true, timeout: 120000 });
+  const measured = await page.evaluate(() => ({ ...window.podDrop.safeArea }));
+  check(Math.abs(measured.top - notchPx / kPhone.height) < 1e-3 && measured.bottom === 0,
+        'the page measures the emulated notch', JSON.stringify(measured));
+  await waitForFile(page, '/run/below-notch.json');
+  await new Promise((r) => setTimeout(r, 500));
+  await shot(page, 'web-notch-settings.png');
+  const popups = async (path) =>
+    JSON.parse(await page.evaluate((p) => window.podDrop.readFile(p), path)).popups;
+  const inNotch = await popups('/run/in-notch.json');
+  check(inNotch.length === 0, 'a touch in the notch meets no button', JSON.stringify(inNotch));
+  const below = await popups('/run/below-notch.json');
+  check(below.includes('PopupSettings'), 'the settings button is a notch lower and opens',
+        JSON.stringify(below));
+  const ended = await runToEnd(page);
+  check(ended.status === 0, 'the run with a notch ends with status 0', ended.output);
+
+  // A phone turned, a bar shown: new insets without a resize are measured anew.
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 20, bottom: 10 } });
+  const changed = await page
+    .waitForFunction(
+      (old) => window.podDrop.safeArea.version > old && window.podDrop.safeArea.bottom > 0,
+      { timeout: 5000 }, measured.version)
+    .then(() => true, () => false);
+  const now = await page.evaluate(() => ({ ...window.podDrop.safeArea }));
+  check(changed && Math.abs(now.top - 20 / kPhone.height) < 1e-3,
+        'new insets are measured without a resize', JSON.stringify(now));
   await page.close();
 }
 
@@ -171,6 +240,7 @@ async function main() {
   const browser = await launch();
   try {
     await playAndReload(browser, server.url);
+    await withANotch(browser, server.url);
   } finally {
     await browser.close();
   }

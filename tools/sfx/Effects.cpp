@@ -3,66 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/sfx/Voices.h"
+
 namespace sfx {
 
-namespace {
-
-double TimeOf(size_t i) {
-  return static_cast<double>(i) / kRate;
-}
-
-// Partials above this would fold back below the Nyquist frequency as stray tones.
-constexpr double kHighestPartial = 0.45 * kRate;
-
-double Partial(Oscillator& osc, double frequency) {
-  return frequency < kHighestPartial ? osc.Next(frequency) : 0.0;
-}
-
-// Ends a voice that is cut short on a 10 ms fade instead of a step.
-void FadeTail(Buffer& b) {
-  const size_t n = std::min(b.size(), static_cast<size_t>(SampleAt(0.01)));
-  for (size_t i = 0; i < n; ++i)
-    b[b.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / n);
-}
-
-// A struck bell-like tone: a fundamental and inharmonic partials that die faster than it does.
-Buffer Bell(double frequency, double seconds, double tau, double brightness) {
-  Buffer b = Silence(seconds);
-  Oscillator f1, f2, f3;
-  for (size_t i = 0; i < b.size(); ++i) {
-    const double t = TimeOf(i);
-    b[i] = Partial(f1, frequency) * Envelope(t, 0, 0.002, tau) +
-           brightness * Partial(f2, frequency * 2.76) * Envelope(t, 0, 0.001, tau / 3) +
-           brightness * 0.4 * Partial(f3, frequency * 5.40) * Envelope(t, 0, 0.001, tau / 6);
-  }
-  FadeTail(b);
-  return b;
-}
-
-// A bright, brassy note: the first few harmonics of `frequency`, with a touch of vibrato.
-Buffer Note(double frequency, double seconds, double tau, double vibrato) {
-  static constexpr double kHarmonics[] = {1.0, 0.55, 0.32, 0.18, 0.08};
-  Buffer b = Silence(seconds);
-  Oscillator osc[5];
-  for (size_t i = 0; i < b.size(); ++i) {
-    const double t = TimeOf(i);
-    const double f =
-        frequency * (1.0 + vibrato * std::sin(2.0 * kPi * 5.5 * t) * std::min(1.0, t / 0.15));
-    double s = 0;
-    for (int h = 0; h < 5; ++h) s += kHarmonics[h] * Partial(osc[h], f * (h + 1));
-    b[i] = s * Envelope(t, 0, 0.006, tau);
-  }
-  FadeTail(b);
-  return b;
-}
-
-}  // namespace
-
 const std::vector<Effect>& Effects() {
-  static const std::vector<Effect> effects{
-      {"Spawn", Spawn},         {"Win", Win},      {"Boom", Boom}, {"Shake", Shake}, {"Coin", Coin},
-      {"OpenChest", OpenChest}, {"Impact", Impact}};
+  static const std::vector<Effect> effects{{"Spawn", Spawn},   {"Win", Win},
+                                           {"Boom", Boom},     {"Shake", Shake},
+                                           {"Coin", Coin},     {"OpenChest", OpenChest},
+                                           {"Impact", Impact}, {"Click", Click},
+                                           {"Fail", Fail},     {"Tick", Tick}};
   return effects;
+}
+
+Buffer Rendered(const Effect& effect) {
+  Buffer b = effect.render();
+  Level(b, kEffectRmsDb);
+  return b;
 }
 
 Buffer Spawn() {
@@ -120,21 +77,30 @@ Buffer Shake() {
   const double length = 0.55;
   Buffer b = Silence(length);
   Noise noise(37);
-  double t = 0.005;
-  while (t < length - 0.02) {
-    // Loose parts knocking against the pod: short bursts of band-passed noise at an uneven pace,
-    // loudest in the middle of the shake.
+  // Loose parts knocking against the pod: a dense, uneven rattle of short knocks, loudest in the
+  // middle of the shake, over the low rumble of the pod itself jolting to and fro.
+  double t = 0.004;
+  while (t < length - 0.03) {
     const double shape = std::sin(kPi * t / length);
-    const double amplitude = (0.55 + 0.45 * noise.Uniform()) * (0.25 + 0.75 * shape);
-    Biquad knock = Biquad::BandPass(1800.0 + 1600.0 * noise.Uniform(), 4.0);
-    Biquad wood = Biquad::BandPass(650.0 + 250.0 * noise.Uniform(), 6.0);
-    Buffer click = Silence(0.012);
+    const double amplitude = (0.6 + 0.4 * noise.Uniform()) * (0.3 + 0.7 * shape);
+    Biquad knock = Biquad::BandPass(1700.0 + 1500.0 * noise.Uniform(), 3.0);
+    Biquad wood = Biquad::BandPass(520.0 + 260.0 * noise.Uniform(), 5.0);
+    Buffer click = Silence(0.03);
     for (size_t i = 0; i < click.size(); ++i) {
-      const double x = noise.Next() * Envelope(TimeOf(i), 0, 0.0003, 0.0018);
-      click[i] = 3.0 * knock.Next(x) + 2.0 * wood.Next(x);
+      const double local = TimeOf(i);
+      const double x = noise.Next();
+      click[i] = 1.6 * knock.Next(x * Envelope(local, 0, 0.0004, 0.003)) +
+                 1.3 * wood.Next(x * Envelope(local, 0, 0.0006, 0.007));
     }
     Mix(b, click, t, amplitude);
-    t += (1.0 / 30.0) * (0.65 + 0.7 * noise.Uniform());
+    t += (1.0 / 70.0) * (0.6 + 0.8 * noise.Uniform());
+  }
+  Biquad rumble = Biquad::BandPass(190.0, 1.5);
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double u = TimeOf(i) / length;
+    // Ten jolts a second, as the pod is thrown from side to side.
+    const double jolt = 0.55 + 0.45 * std::sin(2.0 * kPi * 10.0 * TimeOf(i));
+    b[i] += 2.4 * std::sin(kPi * u) * jolt * rumble.Next(noise.Next());
   }
   Finish(b, -1.0, 0.002, 0.03);
   return b;
@@ -219,7 +185,7 @@ Buffer Impact() {
     const double t = TimeOf(i);
     // A plastic ball on a hard shell: a bright tick on top, a short hollow knock that drops a
     // little in pitch, and a soft low body under it, all gone within a few tens of milliseconds.
-    b[i] = 0.55 * tick.Next(noise.Next()) * Envelope(t, 0, 0.0003, 0.0025) +
+    b[i] = 0.4 * tick.Next(noise.Next()) * Envelope(t, 0, 0.0003, 0.0025) +
            0.7 * knock.Next(Sweep(t, 1250.0, 950.0, 0.02)) * Envelope(t, 0, 0.0005, 0.011) +
            0.45 * body.Next(Sweep(t, 330.0, 240.0, 0.03)) * Envelope(t, 0, 0.001, 0.018) +
            0.2 * thud.Next(noise.Next()) * Envelope(t, 0, 0.0005, 0.006);
@@ -227,6 +193,71 @@ Buffer Impact() {
   // Normalised like the others; its audio source plays it softer, as it plays many times a
   // minute.
   Finish(b, -1.0, 0.0005, 0.02);
+  return b;
+}
+
+Buffer Click() {
+  Buffer b = Silence(0.045);
+  Oscillator tock, body;
+  Noise noise(89);
+  Biquad soft = Biquad::LowPass(2500.0, 0.7);
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = TimeOf(i);
+    // A fingertip on a plastic key: a rounded knock a little below 1 kHz, its pitch settling,
+    // a hollow body under it and only a breath of noise, so it never sounds sharp.
+    b[i] = tock.Next(Sweep(t, 1050.0, 880.0, 0.012)) * Envelope(t, 0, 0.0012, 0.009) +
+           0.5 * body.Next(420.0) * Envelope(t, 0, 0.0015, 0.012) +
+           0.15 * soft.Next(noise.Next()) * Envelope(t, 0, 0.0004, 0.002);
+  }
+  Finish(b, -1.0, 0.0008, 0.012);
+  return b;
+}
+
+Buffer Fail() {
+  // G4 falling to E flat 4, the second note sagging a little further as it fades: a soft
+  // "oh no", muted rather than mocking.
+  Buffer b = Silence(1.0);
+  Buffer first = Silence(0.34);
+  Buffer second = Silence(0.72);
+  Oscillator a[3], c[3];
+  static constexpr double kHarmonics[] = {1.0, 0.35, 0.12};
+  for (size_t i = 0; i < first.size(); ++i) {
+    const double t = TimeOf(i);
+    double s = 0;
+    for (int h = 0; h < 3; ++h) s += kHarmonics[h] * Partial(a[h], 392.0 * (h + 1));
+    first[i] = s * Envelope(t, 0, 0.02, 0.22);
+  }
+  for (size_t i = 0; i < second.size(); ++i) {
+    const double t = TimeOf(i);
+    const double f = 311.13 * (1.0 - 0.06 * std::min(1.0, std::max(0.0, t - 0.15) / 0.5)) *
+                     (1.0 + 0.008 * std::sin(2.0 * kPi * 5.0 * t));
+    double s = 0;
+    for (int h = 0; h < 3; ++h) s += kHarmonics[h] * Partial(c[h], f * (h + 1));
+    second[i] = s * Envelope(t, 0, 0.03, 0.32);
+  }
+  FadeTail(first);
+  FadeTail(second);
+  Mix(b, first, 0.0, 0.9);
+  Mix(b, second, 0.26);
+  Finish(b, -1.0, 0.003, 0.08);
+  return b;
+}
+
+Buffer Tick() {
+  Buffer b = Silence(0.045);
+  Oscillator ping;
+  Noise noise(97);
+  Biquad click = Biquad::BandPass(3000.0, 2.0);
+  Biquad wood = Biquad::BandPass(1500.0, 6.0);
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = TimeOf(i);
+    // A clock's escapement: a dry snap with a short wooden ring under it.
+    const double x = noise.Next();
+    b[i] = 1.0 * click.Next(x * Envelope(t, 0, 0.0002, 0.0015)) +
+           2.5 * wood.Next(x * Envelope(t, 0, 0.0003, 0.006)) +
+           0.5 * ping.Next(1850.0) * Envelope(t, 0, 0.0005, 0.014);
+  }
+  Finish(b, -1.0, 0.0005, 0.015);
   return b;
 }
 

@@ -115,4 +115,40 @@ void Finish(Buffer& b, double peakDb, double fadeIn, double fadeOut) {
   for (double& s : b) s *= gain;
 }
 
+double RmsDb(const Buffer& b) {
+  if (b.empty()) return -200.0;
+  double energy = 0;
+  for (double s : b) energy += s * s;
+  return 10.0 * std::log10(std::max(energy / static_cast<double>(b.size()), 1e-20));
+}
+
+double PeakDb(const Buffer& b) {
+  double peak = 0;
+  for (double s : b) peak = std::max(peak, std::abs(s));
+  return 20.0 * std::log10(std::max(peak, 1e-10));
+}
+
+void Level(Buffer& b, double rmsDb, double ceilingDb) {
+  if (b.empty()) return;
+  const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+  // Below the knee a sample passes unchanged; above it the curve bends smoothly towards the
+  // ceiling, which it never reaches.
+  const double knee = 0.7 * ceiling;
+  const Buffer source = b;
+  double gain = std::pow(10.0, (rmsDb - RmsDb(source)) / 20.0);
+  // The limiter takes a little of the RMS back; a few rounds find the gain that lands on it.
+  for (int round = 0; round < 8; ++round) {
+    for (size_t i = 0; i < b.size(); ++i) {
+      const double x = gain * source[i];
+      const double a = std::abs(x);
+      const double y =
+          a <= knee ? a : knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+      b[i] = x < 0 ? -y : y;
+    }
+    const double miss = rmsDb - RmsDb(b);
+    if (std::abs(miss) < 0.01) break;
+    gain *= std::pow(10.0, miss / 20.0);
+  }
+}
+
 }  // namespace sfx

@@ -59,6 +59,14 @@ double Sweep(double t, double from, double to, double seconds);
 // Adds `source` into `target` from `atSeconds` on, growing the target as needed.
 void Mix(Buffer& target, const Buffer& source, double atSeconds, double gain = 1.0);
 
+// The loudness of a whole buffer: its RMS and its peak in dB below full scale.
+double RmsDb(const Buffer& b);
+double PeakDb(const Buffer& b);
+
+// Sets the buffer's RMS to `rmsDb`, so that every effect plays as loud as the others; peaks
+// that would then pass `ceilingDb` are rounded off by a soft limiter instead of clipping.
+void Level(Buffer& b, double rmsDb, double ceilingDb = -1.0);
+
 // Makes a buffer fit to ship: no DC, a short fade in and out (no click at either end), and the
 // peak at `peakDb` below full scale.
 void Finish(Buffer& b, double peakDb = -1.0, double fadeIn = 0.002, double fadeOut = 0.02);
