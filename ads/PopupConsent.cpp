@@ -2,33 +2,14 @@
 
 #include "ads/AnalyticsConsent.h"
 #include "foundation/PopupManager.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
 #include "platform/Transform.h"
 
 using ZintGames::Popup::PopupManager;
 
 PopupConsent* PopupConsent::Offer(const engine::TemplateRef& popupTemplate) {
   if (!AnalyticsConsent::ShouldAsk()) return nullptr;
-  if (!popupTemplate) {
-    engine::Log::Warning("PopupConsent: no consent popup template; the player is not asked");
-    return nullptr;
-  }
-  PopupManager* manager = PopupManager::Instance();
-  if (!manager) {
-    engine::Log::Error("PopupConsent: no popup manager to ask the player on");
-    return nullptr;
-  }
-  engine::GameObject& made = engine::Instantiate(*popupTemplate);
-  auto* popup = made.GetComponent<PopupConsent>();
-  if (!popup) {
-    engine::Log::Error("PopupConsent: the template '" + popupTemplate.name() +
-                       "' has no consent popup; the player is not asked");
-    engine::Destroy(made);
-    return nullptr;
-  }
-  manager->Show(*popup, 0, false);
-  return popup;
+  return PopupManager::Open<PopupConsent>(
+      popupTemplate, {"PopupConsent", "consent popup", "the player is not asked"});
 }
 
 void PopupConsent::OnAccept() {

@@ -130,9 +130,10 @@ void Autoplay::WatchPayments(engine::Engine& engine) {
       ++chestOpenings_;
       const int64_t gained = balance - balance_;
       balance_ = balance;
+      const int keys = std::max(chest->KeyCount(), 1);
       std::string what = "chest " + std::to_string(i + 1) + " (" +
-                         (chestOpenings_ <= PopupChess::kKeys ? "key " : "video key ") +
-                         std::to_string((chestOpenings_ - 1) % PopupChess::kKeys + 1) + "): ";
+                         (chestOpenings_ <= keys ? "key " : "video key ") +
+                         std::to_string((chestOpenings_ - 1) % keys + 1) + "): ";
       if (gained != 0) {
         what += std::to_string(gained) + " coins";
       } else if (chest->PrizeBall()) {
@@ -457,11 +458,7 @@ bool Autoplay::ChallengeStep(engine::Engine& engine, LevelManager& level) {
     if (!challengeEnded_) {
       std::string reward = "none";
       const ChallengeDetail* c = won ? won->challengeDetail() : nullptr;
-      if (c && won->IsNewPassed()) {
-        reward = c->rewardType == RewardType::Ball
-                     ? "ball " + std::to_string(c->ball ? c->ball->Id : -1)
-                     : std::to_string(c->coin) + " coins";
-      }
+      if (c && won->IsNewPassed()) reward = c->reward().Words();
       NoteChallenge(won != nullptr, level.score < 0 ? 0 : level.score, reward);
       nextAction_ = now + kPopupPause;
     }

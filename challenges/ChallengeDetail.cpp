@@ -23,13 +23,15 @@ void ChallengeDetail::CheckData(engine::ReadContext& ctx) const {
     fail("time", "expected 1 to 3600 seconds, found " + found.str());
   }
   if (!challengeLevel) fail("challengeLevel", "missing: a challenge needs its own level");
-  if (rewardType == RewardType::Ball && !ball) {
-    fail("ball", "missing: a challenge of reward type Ball needs the ball type it grants");
-  }
-  if (rewardType == RewardType::Coin && (coin <= 0 || coin > kMaxCoins)) {
-    fail("coin", "expected the coins a challenge of reward type Coin grants (1 to " +
-                     std::to_string(kMaxCoins) + "), found " + std::to_string(coin));
-  }
+  reward().CheckData(ctx, "a challenge", "coin", "ball", kMaxCoins);
+}
+
+Reward ChallengeDetail::reward() const {
+  Reward r;
+  r.kind = rewardType;
+  r.amount = coin;
+  r.ball = ball;
+  return r;
 }
 
 bool ChallengeDetail::IsUnlocked() const {

@@ -6,6 +6,7 @@
 
 #include "levelplay/LevelTable.h"
 #include "market/BallType.h"
+#include "market/Reward.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Fields.h"
 #include "platform/ui/Sprite.h"
@@ -13,13 +14,6 @@
 // Where the player stands with one challenge; stored as its number.
 enum class ChallengeState : int32_t { Locked = 0, Unlocked = 1, Passed = 2, Failed = 3 };
 
-// What a challenge pays the first time it is won.
-enum class RewardType : int32_t { Coin = 0, Ball = 1 };
-
-template <>
-struct engine::EnumNames<RewardType> {
-  static constexpr std::array names{"Coin", "Ball"};
-};
 template <>
 struct engine::EnumNames<ChallengeState> {
   static constexpr std::array names{"Locked", "Unlocked", "Passed", "Failed"};
@@ -60,6 +54,9 @@ class ChallengeDetail {
   }
   // Refuses a challenge that could not be played or paid, naming the field at fault.
   void CheckData(engine::ReadContext& ctx) const;
+
+  // What the challenge pays the first time it is won.
+  Reward reward() const;
 
   std::string stateKey() const { return "challengeState" + std::to_string(id); }
   std::string bestScoreKey() const { return "challengeScore" + std::to_string(id); }

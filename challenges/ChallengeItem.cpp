@@ -10,6 +10,7 @@
 #include "challenges/PopupChallenge.h"
 #include "foundation/EffectPooler.h"
 #include "levelplay/LevelManager.h"
+#include "market/Reward.h"
 #include "platform/Store.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -60,15 +61,7 @@ std::string ChallengeItem::FormatBestScore(int s) {
 
 void ChallengeItem::ShowReward() {
   Show(rewardGroup, true);
-  if (detail_->rewardType == RewardType::Ball) {
-    Show(ballRewardImage, true);
-    if (ballRewardImage && detail_->ball) ballRewardImage->SetSprite(detail_->ball->MarketIcon);
-    Show(coinRewardText, false);
-  } else {
-    Show(ballRewardImage, false);
-    Show(coinRewardText, true);
-    if (coinRewardText) coinRewardText->SetText("<sprite=0>" + std::to_string(detail_->coin));
-  }
+  detail_->reward().ShowOn(ballRewardImage.Get(), coinRewardText.Get(), Reward::Layout::SignFirst);
 }
 
 void ChallengeItem::RefreshElements() {

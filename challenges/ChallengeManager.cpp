@@ -40,41 +40,11 @@ const ChallengeDetail* ChallengeManager::GetNewChallengeUnlocked() {
 }
 
 void ChallengeManager::OpenChallengePopup() {
-  if (!popupChallengeTemplate) {
-    engine::Log::Warning("ChallengeManager: no challenge list template; the list stays closed");
-    return;
-  }
-  engine::GameObject& made = engine::Instantiate(*popupChallengeTemplate);
-  auto* popup = made.GetComponent<PopupChallenge>();
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  if (!popup || !popups) {
-    engine::Log::Warning(
-        std::string("ChallengeManager: ") +
-        (popup ? "no popup manager to show the challenge list on"
-               : "the template '" + popupChallengeTemplate.name() + "' has no PopupChallenge") +
-        "; the list stays closed");
-    engine::DestroyImmediate(made);
-    return;
-  }
-  popup->Init();
-  popups->Show(*popup, 0, false);
+  ZintGames::Popup::PopupManager::Open<PopupChallenge>(
+      popupChallengeTemplate, {"ChallengeManager", "challenge list", "the list stays closed"});
 }
 
 void ChallengeManager::OpenPausePopup() {
-  if (!popupPauseTemplate) {
-    engine::Log::Warning("ChallengeManager: no pause popup template; the attempt goes on");
-    return;
-  }
-  engine::GameObject& made = engine::Instantiate(*popupPauseTemplate);
-  auto* popup = made.GetComponent<ZintGames::Popup::PopupBase>();
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  if (!popup || !popups) {
-    engine::Log::Warning(std::string("ChallengeManager: ") +
-                         (popup ? "no popup manager to show the pause on"
-                                : "the template '" + popupPauseTemplate.name() + "' has no popup") +
-                         "; the attempt goes on");
-    engine::DestroyImmediate(made);
-    return;
-  }
-  popups->Show(*popup, 0, false);
+  ZintGames::Popup::PopupManager::Open(popupPauseTemplate,
+                                       {"ChallengeManager", "pause popup", "the attempt goes on"});
 }

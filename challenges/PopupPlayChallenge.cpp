@@ -6,6 +6,7 @@
 #include "challenges/ChallengeManager.h"
 #include "foundation/PopupManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/Reward.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
@@ -21,19 +22,7 @@ void PopupPlayChallenge::Init(const ::ChallengeDetail& challengeDetail) {
   ChallengeDetail = &challengeDetail;
   if (challengeImage) challengeImage->SetSprite(challengeDetail.challengeSprite);
   if (timeText) timeText->SetText(FormatSeconds(challengeDetail.time) + " SECONDS");
-  if (challengeDetail.rewardType == RewardType::Ball) {
-    if (ballIcon) {
-      ballIcon->gameObject().SetActive(true);
-      if (challengeDetail.ball) ballIcon->SetSprite(challengeDetail.ball->MarketIcon);
-    }
-    if (coinText) coinText->gameObject().SetActive(false);
-  } else {
-    if (ballIcon) ballIcon->gameObject().SetActive(false);
-    if (coinText) {
-      coinText->gameObject().SetActive(true);
-      coinText->SetText(std::to_string(challengeDetail.coin) + " <sprite=0>");
-    }
-  }
+  challengeDetail.reward().ShowOn(ballIcon.Get(), coinText.Get(), Reward::Layout::AmountFirst);
 }
 
 void PopupPlayChallenge::OnPlayButtonClick() {
@@ -52,27 +41,14 @@ bool PopupPlayChallenge::Offer(LevelManager& level) {
   const ::ChallengeDetail* challenge = manager->GetNewChallengeUnlocked();
   if (!challenge) return false;
   manager->SetCurrentChallenge(challenge);
-  if (!level.popupPlayChallengeTemplate) {
-    // The challenge stays unlocked and waits in the list.
-    engine::Log::Warning("LevelManager: no play-challenge popup template; the offer is skipped");
-    return false;
-  }
-  engine::GameObject& made = engine::Instantiate(*level.popupPlayChallengeTemplate);
-  auto* popup = made.GetComponent<PopupPlayChallenge>();
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  if (!popup || !popups) {
-    engine::Log::Error(std::string("LevelManager: ") +
-                       (popup ? "no popup manager to show the challenge offer on"
-                              : "the template '" + level.popupPlayChallengeTemplate.name() +
-                                    "' has no PopupPlayChallenge") +
-                       "; the offer is skipped");
-    engine::DestroyImmediate(made);
-    return false;
-  }
-  popup->Init(*challenge);
-  popup->OnCloseClick = [ref = engine::Ref<LevelManager>(&level)] {
-    if (ref) ref->ShowTapToStart();
-  };
-  popups->Show(*popup, 0, false);
-  return true;
+  // Without its popup the challenge stays unlocked and waits in the list.
+  return ZintGames::Popup::PopupManager::Open<PopupPlayChallenge>(
+             level.popupPlayChallengeTemplate,
+             {"LevelManager", "play-challenge popup", "the offer is skipped"},
+             [&](PopupPlayChallenge& popup) {
+               popup.Init(*challenge);
+               popup.OnCloseClick = [ref = engine::Ref<LevelManager>(&level)] {
+                 if (ref) ref->ShowTapToStart();
+               };
+             }) != nullptr;
 }

@@ -11,6 +11,7 @@
 #include "foundation/PendingRewards.h"
 #include "foundation/PopupManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/Reward.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -57,23 +58,13 @@ void PopupWinChallenge::InitPending(const ::ChallengeDetail& c) {
 }
 
 void PopupWinChallenge::ShowReward(const ::ChallengeDetail& c) {
-  if (c.rewardType == RewardType::Ball) {
-    if (ballIcon && c.ball) ballIcon->SetSprite(c.ball->MarketIcon);
-    if (coinText) coinText->gameObject().SetActive(false);
-  } else {
-    if (ballIcon) ballIcon->gameObject().SetActive(false);
-    if (coinText) coinText->SetText(std::to_string(c.coin) + " <sprite=0>");
-  }
+  c.reward().ShowOn(ballIcon.Get(), coinText.Get(), Reward::Layout::AmountFirst);
 }
 
 void PopupWinChallenge::PayReward(const ::ChallengeDetail& c) {
   // The reward and the end of its wait are one commit.
   engine::PlayerPrefs::Transaction pay;
-  if (c.rewardType == RewardType::Ball) {
-    if (c.ball) c.ball->Grant(Payments::kChallenge);
-  } else {
-    Payments::Coins(c.coin, Payments::kChallenge);
-  }
+  c.reward().Pay(Payments::kChallenge);
   PendingRewards::ClearChallenge();
 }
 
@@ -93,24 +84,20 @@ bool PopupWinChallenge::ResumePending(LevelManager& level) {
                          ", passed in the last run, waits: the catalogue has no such challenge");
     return false;
   }
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  PopupWinChallenge* popup = nullptr;
-  engine::GameObject* made = nullptr;
-  if (level.popupWinChallengeTemplate && popups) {
-    made = &engine::Instantiate(*level.popupWinChallengeTemplate);
-    popup = made->GetComponent<PopupWinChallenge>();
+  // Its claim is what the popup scores and pays; here the score is in already.
+  ZintGames::Popup::PopupOpening opening{"LevelManager", "challenge won popup",
+                                         "its reward is paid without it"};
+  opening.init = false;
+  if (ZintGames::Popup::PopupManager::Open<PopupWinChallenge>(
+          level.popupWinChallengeTemplate, opening,
+          [challenge](PopupWinChallenge& popup) { popup.InitPending(*challenge); })) {
+    return true;
   }
-  if (!popup) {
-    if (made) engine::DestroyImmediate(*made);
-    engine::Log::Info("The reward of challenge " + std::to_string(*id) +
-                      ", passed in the last run, is paid without its popup: there is no "
-                      "challenge won popup to show");
-    PayReward(*challenge);
-    return false;
-  }
-  popup->InitPending(*challenge);
-  popups->Show(*popup, 0, false);
-  return true;
+  engine::Log::Info("The reward of challenge " + std::to_string(*id) +
+                    ", passed in the last run, is paid without its popup: there is no "
+                    "challenge won popup to show");
+  PayReward(*challenge);
+  return false;
 }
 
 void PopupWinChallenge::OnClaimButtonClick() {

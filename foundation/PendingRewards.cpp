@@ -72,11 +72,15 @@ void PendingRewards::ClearWin() {
   engine::PlayerPrefs::DeleteKey(WinReportedKey);
 }
 
-std::optional<PendingRewards::Chest> PendingRewards::PendingChest() {
+bool PendingRewards::HasPendingChest() {
+  return StoredInt(ChestKeysKey).has_value();
+}
+
+std::optional<PendingRewards::Chest> PendingRewards::PendingChest(int keyCount) {
   const std::optional<int> keys = StoredInt(ChestKeysKey);
   if (!keys) return std::nullopt;
   Chest chest;
-  chest.keys = Within(ChestKeysKey, *keys, 0, 3);
+  chest.keys = Within(ChestKeysKey, *keys, 0, keyCount);
   chest.extra = StoredInt(ChestExtraKey).value_or(0) == 1;
   chest.prize = StoredInt(ChestPrizeKey);
   return chest;

@@ -14,8 +14,8 @@
 //                        chosen once they are on their way to the counter
 //   "PendingWinReported" 1 once the win popup has reported the finished level
 //   "PendingChestKeys"   keys left in that win's chest popup; 0 with the first keys spent means
-//                        the offer of three more for a video stands
-//   "PendingChestExtra"  1 once the three extra keys were given
+//                        the offer of more for a video stands
+//   "PendingChestExtra"  1 once the extra keys were given
 //   "PendingChestPrize"  the Id of the prize ball won in that chest popup
 //   "PendingChallenge"   the id of a challenge passed whose reward has not been claimed
 class PendingRewards {
@@ -48,11 +48,14 @@ class PendingRewards {
   static void ClearWin();
 
   struct Chest {
-    int keys = 3;
+    int keys = 0;
     bool extra = false;
     std::optional<int> prize;
   };
-  static std::optional<Chest> PendingChest();
+  // Whether a chest popup is waiting to be taken up.
+  static bool HasPendingChest();
+  // The chest popup that waits, for a popup that deals `keyCount` keys a round.
+  static std::optional<Chest> PendingChest(int keyCount);
   static void StoreChest(const Chest& chest);
   static void ClearChest();
 

@@ -3,10 +3,43 @@
 #include <algorithm>
 
 #include "foundation/IPhoneXUIHandler.h"
+#include "platform/Fields.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
 
 namespace ZintGames::Popup {
+
+PopupManager* PopupManager::ReadyToOpen(const engine::TemplateRef& popupTemplate,
+                                        const PopupOpening& how) {
+  if (!popupTemplate) {
+    engine::Log::Warning(how.opener + ": no " + how.what + " template; " + how.outcome);
+    return nullptr;
+  }
+  PopupManager* manager = Instance();
+  if (!manager) {
+    engine::Log::Warning(how.opener + ": no popup manager to show the " + how.what + " on; " +
+                         how.outcome);
+  }
+  return manager;
+}
+
+void PopupManager::Refuse(engine::GameObject& made, const engine::TemplateRef& popupTemplate,
+                          const PopupOpening& how, const std::type_info& wanted) {
+  const std::string type =
+      wanted == typeid(PopupBase) ? "popup component" : engine::DemangledName(wanted);
+  engine::Log::Warning(how.opener + ": the " + how.what + " template '" + popupTemplate.name() +
+                       "' has no " + type + "; " + how.outcome);
+  engine::DestroyImmediate(made);
+}
+
+void PopupManager::Present(PopupBase& popup, const PopupOpening& how) {
+  if (how.init) {
+    if (auto init = engine::TypeRegistry::Global().FindMethod(popup, kInit)) init(popup);
+  }
+  Show(popup, how.delay, false);
+}
 
 void PopupManager::Show(PopupBase& popup, float delay, bool withoutAnimation) {
   activePopups.emplace_back(&popup);

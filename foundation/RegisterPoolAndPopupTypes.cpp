@@ -3,6 +3,7 @@
 #include "foundation/EffectPooler.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PopupBase.h"
+#include "foundation/PopupButton.h"
 #include "foundation/PopupDodger.h"
 #include "foundation/PopupManager.h"
 #include "platform/Register.h"
@@ -13,4 +14,5 @@ void RegisterPoolAndPopupTypes() {
   engine::RegisterType<ZintGames::Popup::PopupBase>("ZintGames::Popup::PopupBase");
   engine::RegisterType<ZintGames::Popup::PopupManager>("ZintGames::Popup::PopupManager");
   engine::RegisterType<PopupDodger>("PopupDodger");
+  engine::RegisterType<PopupButton>("PopupButton");
 }

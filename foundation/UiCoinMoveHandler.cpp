@@ -12,14 +12,13 @@
 #include "platform/ui/RectTransform.h"
 
 void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete) {
-  SpawnCoin(number, coin, std::move(complete), "reward", nullptr);
+  SpawnCoin(number, coin, std::move(complete), nullptr);
 }
 
 void UiCoinMoveHandler::SpawnCoin(int number, int coin, std::function<void()> complete,
-                                  std::string reason, std::function<void()> onPaid) {
+                                  std::function<void()> pay) {
   onComplete = std::move(complete);
-  reason_ = std::move(reason);
-  onPaid_ = std::move(onPaid);
+  pay_ = std::move(pay);
   const engine::Vector3 from = initTransform ? initTransform->position() : transform().position();
   const engine::Vector3 to = coinTarget ? coinTarget->position() : from;
   StartCoroutine(SpawnCoinMove(number, from, to, coin));
@@ -85,10 +84,13 @@ engine::Routine UiCoinMoveHandler::StartMove() {
 void UiCoinMoveHandler::OnBurstLanded() {
   {
     engine::PlayerPrefs::Transaction paid;
-    Payments::Coins(additionCoin, reason_);
-    std::function<void()> settled = std::move(onPaid_);
-    onPaid_ = nullptr;
-    if (settled) settled();
+    std::function<void()> pay = std::move(pay_);
+    pay_ = nullptr;
+    if (pay) {
+      pay();
+    } else {
+      Payments::Coins(additionCoin, "reward");
+    }
   }
   std::function<void()> landed = std::move(onComplete);
   onComplete = nullptr;

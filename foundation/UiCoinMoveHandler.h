@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
@@ -35,11 +34,10 @@ class UiCoinMoveHandler : public ZintGames::MonoSingleton<UiCoinMoveHandler> {
   // `number` coins (at least 1) from `initTransform`; when the last lands, `coin` is added to
   // the balance and then `onComplete` runs.
   void SpawnCoin(int number, int coin, std::function<void()> onComplete);
-  // The same, naming the payment for the log (a reason word of Payments) and with `onPaid`,
-  // which runs inside the commit that credits the coins: what the reward settles (its pending
-  // record) is stored with it, so a kill never finds one without the other.
-  void SpawnCoin(int number, int coin, std::function<void()> onComplete, std::string reason,
-                 std::function<void()> onPaid);
+  // The same, with `pay` paying the reward in place of the plain credit of `coin`, inside the
+  // commit of the landing: what the reward settles (its pending record) is stored with it, so
+  // a kill never finds one without the other.
+  void SpawnCoin(int number, int coin, std::function<void()> onComplete, std::function<void()> pay);
   // The burst's two routines: making the coins 0.1 seconds apart, then launching them one
   // frame apart. `target` is not read: each coin takes the counter's position at its launch.
   engine::Routine SpawnCoinMove(int number, engine::Vector3 position, engine::Vector3 target,
@@ -59,6 +57,5 @@ class UiCoinMoveHandler : public ZintGames::MonoSingleton<UiCoinMoveHandler> {
   std::vector<engine::Ref<UiCoinMove>> _coinMoves;
   int additionCoin = 0;
   std::function<void()> onComplete;
-  std::string reason_;
-  std::function<void()> onPaid_;
+  std::function<void()> pay_;
 };

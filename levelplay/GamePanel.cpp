@@ -79,10 +79,6 @@ void GamePanel::ShowSettings() {
   if (LevelManager* level = LevelManager::Instance()) level->ShowSettings();
 }
 
-void GamePanel::OpenLevelSelect() {
-  if (LevelManager* level = LevelManager::Instance()) level->ShowLevelSelect();
-}
-
 void GamePanel::OpenMarket() {
   if (MarketManager* market = MarketManager::Instance()) market->OpenMarketPopup();
 }

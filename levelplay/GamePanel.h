@@ -23,7 +23,6 @@ class GamePanel : public ZintBehaviour {
     f.Method("Restart", &GamePanel::Restart);
     f.Method("ShowSettings", &GamePanel::ShowSettings);
     f.Method("OpenMarket", &GamePanel::OpenMarket);
-    f.Method("OpenLevelSelect", &GamePanel::OpenLevelSelect);
   }
 
   // The HUD's restart and settings buttons: the level controller lives outside the HUD's
@@ -32,9 +31,6 @@ class GamePanel : public ZintBehaviour {
   void ShowSettings();
   // The market button: the market manager sits in the managers' scene, out of the HUD's reach.
   void OpenMarket();
-  // During a replay the level select takes the challenge list's place: the way back to the
-  // stored level, or to another won one.
-  void OpenLevelSelect();
 
   engine::Label* LevelText() const { return levelText.Get(); }
   // Whether the HUD's buttons take presses now.

@@ -15,10 +15,10 @@
 #include "levelplay/TapToStartPanel.h"
 #include "market/MarketManager.h"
 #include "platform/Log.h"
-#include "platform/TypeRegistry.h"
 #include "platform/services/AnalyticsService.h"
 
 using ZintGames::Popup::PopupBase;
+using ZintGames::Popup::PopupManager;
 
 void LevelManager::SetIsChallenge(bool value) {
   isChallenge = value;
@@ -130,7 +130,7 @@ void LevelManager::Restart() {
 }
 
 void LevelManager::ShowSettings() {
-  MakePopup(popupSettingsTemplate, "settings popup", false);
+  PopupManager::Open(popupSettingsTemplate, {"LevelManager", "settings popup"});
 }
 
 void LevelManager::OnSkinChange() {
@@ -144,34 +144,4 @@ void LevelManager::OnSkinChange() {
       ball->SetSkinData(type->SkinDatas);
     }
   }
-}
-
-PopupBase* LevelManager::MakePopup(const engine::TemplateRef& popupTemplate, const char* what,
-                                   bool init, const std::function<void(PopupBase&)>& setup) {
-  if (!popupTemplate) {
-    engine::Log::Warning(std::string("LevelManager: no ") + what + " template; skipped");
-    return nullptr;
-  }
-  engine::GameObject& made = engine::Instantiate(*popupTemplate);
-  PopupBase* popup = made.GetComponent<PopupBase>();
-  if (!popup) {
-    engine::Log::Error("LevelManager: the " + std::string(what) + " template '" +
-                       popupTemplate.name() + "' has no popup component; skipped");
-    engine::Destroy(made);
-    return nullptr;
-  }
-  if (setup) setup(*popup);
-  if (init) {
-    if (auto initFn = engine::TypeRegistry::Global().FindMethod(*popup, kPopupInit)) {
-      initFn(*popup);
-    }
-  }
-  auto* manager = ZintGames::Popup::PopupManager::Instance();
-  if (!manager) {
-    engine::Log::Error(std::string("LevelManager: no popup manager to show the ") + what);
-    engine::Destroy(made);
-    return nullptr;
-  }
-  manager->Show(*popup, 0, false);
-  return popup;
 }

@@ -139,8 +139,7 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   engine::TemplateRef popupSkinUnlockedTemplate;
   engine::TemplateRef popupWinChallengeTemplate;
   engine::TemplateRef popupFailedChallengeTemplate;
-  // The level select, and the end of a won level played again.
-  engine::TemplateRef popupLevelSelectTemplate;
+  // The end of a won level played again.
   engine::TemplateRef popupReplayWinTemplate;
   engine::Ref<TapToStartPanel> tapToStartPanel;
   engine::Ref<GamePanel> gamePanel;
@@ -178,7 +177,6 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
     f.Field("popupSkinUnlockedTemplate", &LevelManager::popupSkinUnlockedTemplate);
     f.Field("popupWinChallengeTemplate", &LevelManager::popupWinChallengeTemplate);
     f.Field("popupFailedChallengeTemplate", &LevelManager::popupFailedChallengeTemplate);
-    f.Field("popupLevelSelectTemplate", &LevelManager::popupLevelSelectTemplate);
     f.Field("popupReplayWinTemplate", &LevelManager::popupReplayWinTemplate);
     f.Field("tapToStartPanel", &LevelManager::tapToStartPanel);
     f.Field("gamePanel", &LevelManager::gamePanel);
@@ -208,8 +206,6 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // are: a replay pays nothing and is not stored (a start after a kill is back on the stored
   // level).
   bool IsReplay() const { return replayLevel.has_value(); }
-  // The level select: the levels won so far and the next.
-  void ShowLevelSelect();
   // Builds `level` (from 0) and waits on its start panel: a won level is replayed, the next one
   // (the stored level) is simply played. Anything else, or a challenge in play, is refused.
   void ReplayLevel(int level);
@@ -302,9 +298,6 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   bool isChallenge = false;
 
  private:
-  // A popup type's own set-up, run before it is shown when its type declares one.
-  static constexpr const char* kPopupInit = "Init";
-
   engine::Routine RequestReview();
   void OnPopupsChanged();
   // The current challenge's time in seconds (0 without one).
@@ -326,11 +319,6 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // Stops the check and empties the level's counts, balls, pool and spawners, then builds the
   // level that is due (the next one, a challenge's or the normal one after a challenge).
   void RebuildLevel();
-  // Makes a popup from `popupTemplate` (a warning and null when there is none), lets `setup`
-  // fill it in, runs its "Init" when asked and its type declares one, and shows it.
-  ZintGames::Popup::PopupBase* MakePopup(
-      const engine::TemplateRef& popupTemplate, const char* what, bool init,
-      const std::function<void(ZintGames::Popup::PopupBase&)>& setup = {});
   // The win popup, or straight on to the next level when the game has none.
   void OpenWinPopup();
   // Pays the pending win reward (the coins chosen, or the plain reward) without its popup,

@@ -1,9 +1,12 @@
 // Timed challenges: entering one, a retry, giving up, and offering a newly unlocked challenge.
 // The lead-in and the countdown themselves are the ChallengeClock's.
+#include "foundation/PopupManager.h"
 #include "levelplay/LevelCreator.h"
 #include "levelplay/LevelManager.h"
 #include "platform/Log.h"
 #include "platform/PerEngine.h"
+
+using ZintGames::Popup::PopupManager;
 
 LevelManager::ChallengeHooks& LevelManager::Challenges() {
   return engine::PerEngine<ChallengeHooks>();
@@ -33,7 +36,7 @@ void LevelManager::PlayChallenge() {
 }
 
 void LevelManager::OnChallengeTimeUp() {
-  MakePopup(popupFailedChallengeTemplate, "challenge failed popup", false);
+  PopupManager::Open(popupFailedChallengeTemplate, {"LevelManager", "challenge failed popup"});
 }
 
 void LevelManager::PauseCountdown() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/GameAnalytics.h"
+#include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/Ball.h"
 #include "levelplay/Events.h"
@@ -11,6 +12,8 @@
 #include "levelplay/LineChecker.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+
+using ZintGames::Popup::PopupManager;
 
 void LevelManager::StartCheckValid() {
   // An older check still running would have the level checked twice as often.
@@ -26,7 +29,7 @@ void LevelManager::CheckValid() {
     if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && clock_.IsTimeout())) {
       CancelInvoke(kCheckValid);
       if (IsChallenge()) clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
-      MakePopup(popupWinCheckTemplate, "win check popup", false);
+      PopupManager::Open(popupWinCheckTemplate, {"LevelManager", "win check popup"});
       hud_.DisableToolButtons();
       Events::OnValidAction();
       return;

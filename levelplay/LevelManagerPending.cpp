@@ -6,12 +6,15 @@
 #include "foundation/Payments.h"
 #include "foundation/PendingRewards.h"
 #include "foundation/PopupBase.h"
+#include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/Reward.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
 using ZintGames::Popup::PopupBase;
+using ZintGames::Popup::PopupManager;
 
 void LevelManager::ResumePendingRewards() {
   UserDataManager* user = UserDataManager::Instance();
@@ -23,8 +26,9 @@ void LevelManager::ResumePendingRewards() {
                               " now");
     win.reset();
   }
-  if (PendingRewards::PendingChest()) {
-    if (PopupBase* chest = MakePopup(popupChessTemplate, "chest popup", true)) {
+  if (PendingRewards::HasPendingChest()) {
+    if (PopupBase* chest =
+            PopupManager::Open(popupChessTemplate, {"LevelManager", "chest popup"})) {
       HidePlayUnderPopups();
       // Its closing leads on to the win popup, as after the win itself.
       chest->OnClose.Add(this, &LevelManager::OnPopupChessClose);
@@ -39,7 +43,7 @@ void LevelManager::ResumePendingRewards() {
     if (win->coins > 0) {
       // Chosen and on its way when the game ended: there is nothing left to choose.
       PayPendingWinWithoutPopup("its coins were on their way when the game ended");
-    } else if (MakePopup(popupWinTemplate, "win popup", false)) {
+    } else if (PopupManager::Open(popupWinTemplate, {"LevelManager", "win popup"})) {
       HidePlayUnderPopups();
       return;
     } else {
@@ -58,7 +62,7 @@ void LevelManager::PayPendingWinWithoutPopup(const std::string& why) {
   engine::Log::Info("The reward of the win of level " + std::to_string(win->level) + ", " +
                     std::to_string(coins) + " coins, is paid without its popup: " + why);
   engine::PlayerPrefs::Transaction pay;
-  Payments::Coins(coins, triple ? Payments::kTriple : Payments::kWin);
+  Reward::Coins(coins).Pay(triple ? Payments::kTriple : Payments::kWin);
   PendingRewards::ClearWin();
 }
 

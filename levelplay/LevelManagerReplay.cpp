@@ -7,10 +7,6 @@
 #include "levelplay/LevelManager.h"
 #include "platform/Log.h"
 
-void LevelManager::ShowLevelSelect() {
-  MakePopup(popupLevelSelectTemplate, "level select", true);
-}
-
 void LevelManager::ReplayLevel(int level) {
   const UserDataManager* user = UserDataManager::Instance();
   const int stored = user ? user->CurrentLevel() : 0;

@@ -6,6 +6,7 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/PendingRewards.h"
 #include "foundation/PopupBase.h"
+#include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/BallPanel.h"
 #include "levelplay/LevelCreator.h"
@@ -15,6 +16,7 @@
 #include "platform/Store.h"
 
 using ZintGames::Popup::PopupBase;
+using ZintGames::Popup::PopupManager;
 
 void LevelManager::OnWin() {
   // The boom belongs to the level just won.
@@ -24,14 +26,15 @@ void LevelManager::OnWin() {
     clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
     SetActiveGamePanel(false);
     SetActiveBallPanel(false);
-    MakePopup(popupWinChallengeTemplate, "challenge won popup", true);
+    PopupManager::Open(popupWinChallengeTemplate, {"LevelManager", "challenge won popup"});
     return;
   }
   if (IsReplay()) {
     // A won level played again is its own reward: nothing is stored, paid or reported.
     SetActiveGamePanel(false);
     SetActiveBallPanel(false);
-    if (!MakePopup(popupReplayWinTemplate, "replay won popup", false)) EndReplay();
+    if (!PopupManager::Open(popupReplayWinTemplate, {"LevelManager", "replay won popup"}))
+      EndReplay();
     return;
   }
   UserDataManager* user = UserDataManager::Instance();
@@ -51,8 +54,8 @@ void LevelManager::OnWin() {
   PendingRewards::StoreWin(user->CurrentLevel());
   SetActiveGamePanel(false);
   if (ChestDueAt(user->ChessProgress(), user->CurrentLevel())) {
-    PendingRewards::StoreChest({});
-    PopupBase* chest = MakePopup(popupChessTemplate, "chest popup", true);
+    // The popup stores its keys as it deals them, in this commit.
+    PopupBase* chest = PopupManager::Open(popupChessTemplate, {"LevelManager", "chest popup"});
     if (!chest) PendingRewards::ClearChest();
     if (chest) chest->OnClose.Add(this, &LevelManager::OnPopupChessClose);
     user->SetChessProgress(user->ChessProgress() + 1);
@@ -103,7 +106,7 @@ void LevelManager::OnPopupChessClose(PopupBase& popupChess) {
 }
 
 void LevelManager::OpenWinPopup() {
-  if (MakePopup(popupWinTemplate, "win popup", false)) return;
+  if (PopupManager::Open(popupWinTemplate, {"LevelManager", "win popup"})) return;
   // The win popup is what pays the win and leads on to the next level; without one the game
   // pays the plain reward and goes on by itself.
   PayPendingWinWithoutPopup("there is no win popup");
@@ -119,8 +122,8 @@ void LevelManager::CleanLevel() {
     MarketManager* market = MarketManager::Instance();
     const std::shared_ptr<const BallType> video = market ? market->GetVideoBall() : nullptr;
     if (video) {
-      PopupBase* offer =
-          MakePopup(popupSkinUnlockedTemplate, "skin-unlocked popup", true, [&](PopupBase& p) {
+      PopupBase* offer = PopupManager::Open(
+          popupSkinUnlockedTemplate, {"LevelManager", "skin-unlocked popup"}, [&](PopupBase& p) {
             if (SetupSkinUnlockedPopup) SetupSkinUnlockedPopup(p, *video);
             p.OnClose.Add(this, &LevelManager::SetTapToStartActive);
           });

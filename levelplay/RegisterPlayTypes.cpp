@@ -21,6 +21,7 @@
 #include "levelplay/MapObject.h"
 #include "levelplay/OutOfBallsPanel.h"
 #include "levelplay/Pod.h"
+#include "levelplay/PodOutline.h"
 #include "levelplay/PopupLevelSelect.h"
 #include "levelplay/PopupReplayWin.h"
 #include "levelplay/PopupWinCheck.h"
@@ -40,6 +41,8 @@
 
 void RegisterPlayTypes() {
   engine::RegisterType<Pod>("Pod");
+  // A pod file is its outline; its template is made from it when it is first named.
+  engine::TypeRegistry::Global().AddTemplateMaker("Pod", &PodOutline::MakeTemplate);
   engine::RegisterType<ZintGames::Examples::MapObject>("ZintGames::Examples::MapObject");
   engine::RegisterType<Ball>("Ball");
   engine::RegisterType<ExplosionEffect>("ExplosionEffect");

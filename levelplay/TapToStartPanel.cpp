@@ -46,10 +46,6 @@ void TapToStartPanel::OnDisable() {
   if (buttonScale_) button->transform().SetLocalScale(*buttonScale_);
 }
 
-void TapToStartPanel::OpenLevelSelect() {
-  if (LevelManager* level = LevelManager::Instance()) level->ShowLevelSelect();
-}
-
 void TapToStartPanel::OnPointerDown(engine::PointerEventData&) {
   // The whole panel is its button: it clicks like every other button of the game.
   if (SoundManager* sound = SoundManager::Instance()) sound->Click();

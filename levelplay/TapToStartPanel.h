@@ -32,7 +32,6 @@ class TapToStartPanel : public ZintBehaviour, public engine::IPointerDownHandler
     f.Field("levelLabel", &TapToStartPanel::levelLabel);
     f.Field("captionLabel", &TapToStartPanel::captionLabel);
     f.Field("levelsButton", &TapToStartPanel::levelsButton);
-    f.Method("OpenLevelSelect", &TapToStartPanel::OpenLevelSelect);
   }
 
   // One breath of the button, in and out.
@@ -40,7 +39,6 @@ class TapToStartPanel : public ZintBehaviour, public engine::IPointerDownHandler
   static constexpr float kPulseScale = 1.07f;
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
-  void OpenLevelSelect();
   // Names the level built now (after a replay was chosen under it, too).
   void ShowLevel();
   bool WantsFrameUpdates() const override { return false; }

@@ -96,26 +96,13 @@ void BallMarketItem::OnUnlockedClick() {
 
 void BallMarketItem::OnBuyClick() {
   if (!details) return;
-  if (!confirmationTemplate) {
-    engine::Log::Warning("BallMarketItem: no confirmation template; the buy is not offered");
-    return;
-  }
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  engine::GameObject& made = engine::Instantiate(*confirmationTemplate);
-  auto* confirmation = made.GetComponent<PopupConfirmation>();
-  if (!confirmation || !popups) {
-    engine::Log::Error(std::string("BallMarketItem: ") +
-                       (confirmation ? "no popup manager to show the confirmation on"
-                                     : "the confirmation template '" + confirmationTemplate.name() +
-                                           "' has no PopupConfirmation"));
-    engine::DestroyImmediate(made);
-    return;
-  }
-  confirmation->SetIcon(details->MarketIcon);
-  confirmation->SetPrice(details->Price);
-  confirmation->OnConfirm.Add(this, &BallMarketItem::OnBuy);
-  popups->Show(*confirmation, 0, false);
-  confirmation->Init();
+  ZintGames::Popup::PopupManager::Open<PopupConfirmation>(
+      confirmationTemplate, {"BallMarketItem", "confirmation", "the buy is not offered"},
+      [this](PopupConfirmation& confirmation) {
+        confirmation.SetIcon(details->MarketIcon);
+        confirmation.SetPrice(details->Price);
+        confirmation.OnConfirm.Add(this, &BallMarketItem::OnBuy);
+      });
 }
 
 void BallMarketItem::OnBuy() {

@@ -157,43 +157,20 @@ void MarketManager::UnlockAll() {
 }
 
 void MarketManager::OpenMarketPopup() {
-  if (!marketTemplate) {
-    engine::Log::Warning("MarketManager: no market popup template is set; the market stays closed");
-    return;
-  }
-  engine::GameObject& made = engine::Instantiate(*marketTemplate);
-  auto* popup = made.GetComponent<ZintGames::Popup::PopupBase>();
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  if (!popup || !popups) {
-    engine::Log::Warning(
-        std::string("MarketManager: ") +
-        (popup ? "no popup manager to show the market on"
-               : "the market template '" + marketTemplate.name() + "' has no popup") +
-        "; the market stays closed");
-    engine::DestroyImmediate(made);
-    return;
-  }
-  if (auto* market = dynamic_cast<PopupMarket*>(popup)) market->Init();
-  popups->Show(*popup, 0, false);
+  auto* popup = ZintGames::Popup::PopupManager::Open(
+      marketTemplate, {"MarketManager", "market popup", "the market stays closed"});
+  if (!popup) return;
   popup->OnClose.Add(this, &MarketManager::OnMarketClose);
   ballPanelWasShown = BallPanelShown();
   SetActiveBallPanel(false);
 }
 
 ZintGames::Popup::PopupBase* MarketManager::ShowNewBall(std::shared_ptr<const BallType> won) {
-  auto* popups = ZintGames::Popup::PopupManager::Instance();
-  if (!won || !newBallTemplate || !popups) return nullptr;
-  engine::GameObject& made = engine::Instantiate(*newBallTemplate);
-  auto* popup = made.GetComponent<PopupNewBall>();
-  if (!popup) {
-    engine::Log::Warning("MarketManager: the new ball template '" + newBallTemplate.name() +
-                         "' has no PopupNewBall; the skin is won without it");
-    engine::DestroyImmediate(made);
-    return nullptr;
-  }
-  popup->Init(std::move(won));
-  popups->Show(*popup, 0, false);
-  return popup;
+  // Only a moment: a scene without it (a test's, a tool's) grants the skin all the same.
+  if (!won || !newBallTemplate || !ZintGames::Popup::PopupManager::Instance()) return nullptr;
+  return ZintGames::Popup::PopupManager::Open<PopupNewBall>(
+      newBallTemplate, {"MarketManager", "new ball", "the skin is won without it"},
+      [&won](PopupNewBall& popup) { popup.Init(std::move(won)); });
 }
 
 void MarketManager::OnMarketClose(ZintGames::Popup::PopupBase& popupBase) {

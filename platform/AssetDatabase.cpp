@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/TypeRegistry.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
   const std::string relative = "templates/" + fileName + ".json";
   if (fileName.empty() || fileName.find("..") != std::string::npos || !Exists(relative))
     return nullptr;
-  auto root = LoadJson(relative);
+  std::shared_ptr<const Json> root = MadeJson(relative);
   const Json* node = root.get();
   std::string nodePath = fileName;
   if (node->is_object()) {
@@ -108,6 +109,34 @@ std::shared_ptr<const Template> AssetDatabase::FindTemplate(const std::string& n
   auto tmpl = std::make_shared<const Template>(name, PathOf(relative), root, node, nodePath);
   templates_[name] = tmpl;
   return tmpl;
+}
+
+std::shared_ptr<const Json> AssetDatabase::MadeJson(const std::string& relative) {
+  auto source = LoadJson(relative);
+  if (!source->is_object() || !source->contains("maker")) return source;
+  if (auto it = made_.find(relative); it != made_.end()) return it->second;
+  ReadContext ctx;
+  ctx.file = PathOf(relative);
+  const Json& name = (*source)["maker"];
+  const TemplateMaker* maker =
+      name.is_string() ? TypeRegistry::Global().FindTemplateMaker(name.get<std::string>())
+                       : nullptr;
+  if (!maker) {
+    FieldScope scope(ctx, "maker");
+    ctx.Fail(name.is_string() ? "no template maker named '" + name.get<std::string>() + "'"
+                              : "expected the name of a template maker");
+  }
+  Json made;
+  try {
+    made = (*maker)(*source, ctx);
+  } catch (const Json::exception& e) {
+    // A maker reads through the field readers; anything the JSON library throws past them is
+    // still a fault of this file.
+    throw DataError(ctx.file + ": cannot be read: " + e.what());
+  }
+  auto shared = std::make_shared<const Json>(std::move(made));
+  made_[relative] = shared;
+  return shared;
 }
 
 std::shared_ptr<const Template> AssetDatabase::GetTemplate(const std::string& name) {

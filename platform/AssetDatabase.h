@@ -46,8 +46,12 @@ class AssetDatabase {
   }
 
  private:
+  // A template file as it is built: the file itself, or what its maker makes of it.
+  std::shared_ptr<const Json> MadeJson(const std::string& relative);
+
   std::string dataDir_;
   std::map<std::string, std::shared_ptr<const Json>> json_;
+  std::map<std::string, std::shared_ptr<const Json>> made_;
   std::map<std::string, std::shared_ptr<const Template>> templates_;
   std::map<std::string, std::any> assets_;
 };

@@ -38,6 +38,16 @@ class ReadContext {
     std::function<bool(GameObject*)> assign;
   };
   std::vector<PendingRef> refs;
+
+  // A check that needs the whole build done, such as a call bound to a method of a component
+  // on another object: the builder runs it once the outermost file's references are resolved.
+  // It returns the fault with its file, object and field, or nothing. A file that patches a
+  // template's value reads that value again: the check of the later read replaces the earlier.
+  struct PendingCheck {
+    const void* value = nullptr;
+    std::function<std::string()> fault;
+  };
+  std::vector<PendingCheck> checks;
 };
 
 class FieldScope {

@@ -32,6 +32,27 @@ int DepthBelow(const Transform* parent) {
 struct SceneBuilder::Builder {
   Scene& scene;
   int depth = 0;
+  // The checks of every file read in this build, the templates it holds included: a template's
+  // object may get the component a check looks for from the file that holds the template.
+  std::vector<ReadContext::PendingCheck> checks;
+
+  // Files are kept from the innermost template out, so a later check of a value is the one of
+  // the file that patched it.
+  void Keep(ReadContext& ctx) {
+    for (auto& c : ctx.checks) {
+      if (c.value) std::erase_if(checks, [&](const auto& old) { return old.value == c.value; });
+      checks.push_back(std::move(c));
+    }
+    ctx.checks.clear();
+  }
+
+  void RunChecks() {
+    for (const auto& c : checks) {
+      const std::string fault = c.fault();
+      if (!fault.empty()) throw DataError(fault);
+    }
+    checks.clear();
+  }
 
   GameObject& NewObject(Transform* parent) {
     auto owned = std::make_unique<GameObject>();
@@ -137,6 +158,9 @@ struct SceneBuilder::Builder {
       }
       auto tmpl = Engine::Current().assets().FindTemplate(t->get<std::string>());
       if (!tmpl) {
+        // The error names the object the file describes, by the name the file gives it.
+        if (auto n = j.find("name"); n != j.end() && n->is_string())
+          ctx.objectPath = (savedPath.empty() ? "" : savedPath + "/") + n->get<std::string>();
         FieldScope s(ctx, "template");
         ctx.Fail("no template named '" + t->get<std::string>() + "'");
       }
@@ -189,6 +213,7 @@ struct SceneBuilder::Builder {
     ctx.objectPath = cut == std::string::npos ? "" : node.substr(0, cut);
     GameObject& root = Build(tmpl.json(), parent, ctx);
     Resolve(ctx, {&root}, node);
+    Keep(ctx);
     return root;
   }
 
@@ -243,6 +268,8 @@ std::vector<Ref<GameObject>> SceneBuilder::BuildScene(Scene& scene, const Json& 
     roots.push_back(&root);
   }
   Builder::Resolve(ctx, roots, "");
+  b.Keep(ctx);
+  b.RunChecks();
   std::vector<Ref<GameObject>> out(roots.begin(), roots.end());
   return out;
 }
@@ -251,6 +278,7 @@ GameObject& SceneBuilder::BuildTemplate(const Template& tmpl, Scene& scene, Tran
   Builder b{scene};
   GameObject& root = b.BuildFromTemplate(tmpl, parent);
   if (!parent) scene.AddRoot(root.transform());
+  b.RunChecks();
   return root;
 }
 

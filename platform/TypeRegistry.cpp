@@ -27,4 +27,13 @@ std::function<void(Component&)> TypeRegistry::FindMethod(const Component& c,
   return it == info->methods.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::AddTemplateMaker(const std::string& name, TemplateMaker maker) {
+  makers_.emplace(name, std::move(maker));
+}
+
+const TemplateMaker* TypeRegistry::FindTemplateMaker(const std::string& name) const {
+  auto it = makers_.find(name);
+  return it == makers_.end() ? nullptr : &it->second;
+}
+
 }  // namespace engine

@@ -22,6 +22,11 @@ struct TypeInfo {
   std::map<std::string, std::function<void(Component&)>> methods;
 };
 
+// Turns a data file of its own form (a file whose root names it as its "maker") into the object
+// tree of a template, which is then built like any other. Failures go through `ctx`, which
+// names the file and the field.
+using TemplateMaker = std::function<nlohmann::json(const nlohmann::json&, ReadContext&)>;
+
 class TypeRegistry {
  public:
   static TypeRegistry& Global();
@@ -33,9 +38,13 @@ class TypeRegistry {
   const TypeInfo* Find(const std::type_index& type) const;
   std::function<void(Component&)> FindMethod(const Component& c, const std::string& method) const;
 
+  void AddTemplateMaker(const std::string& name, TemplateMaker maker);
+  const TemplateMaker* FindTemplateMaker(const std::string& name) const;
+
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::map<std::string, TemplateMaker> makers_;
 };
 
 }  // namespace engine

@@ -70,10 +70,18 @@ void ChessItem::PlayNotUnlockableAnimation() {
   Play(chestAnimation, kNotUnlockable);
 }
 
-void ChessItem::SetCoin(int coin) {
-  if (coinAmountText) coinAmountText->SetText(std::to_string(coin) + "  <sprite=0>");
+void ChessItem::ShowReward(const Reward& reward) {
+  if (reward.ShowsAsPicture()) {
+    if (const engine::Sprite* picture = reward.Picture()) SetBallIcon(*picture);
+    return;
+  }
+  if (coinAmountText) coinAmountText->SetText(reward.Text(Reward::Layout::AmountThenWideGap));
   if (coinGroup) coinGroup->SetActive(true);
   if (coinGroupAnimation) coinGroupAnimation->Play();
+}
+
+void ChessItem::SetCoin(int coin) {
+  ShowReward(Reward::Coins(coin));
 }
 
 void ChessItem::SetBallIcon(const engine::Sprite& icon) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/PoolableObject.h"
+#include "market/Reward.h"
 #include "platform/Action.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -62,7 +63,8 @@ class ChessItem : public ZintGames::PoolableObject {
   void PlayAppearAnimation();
   void PlayIdleAnimation();
   void PlayNotUnlockableAnimation();
-  // Shows the coins this chest paid: "{coin}  <sprite=0>".
+  // Shows what this chest held: a picture (SetBallIcon) or its text, "{coin}  <sprite=0>".
+  void ShowReward(const Reward& reward);
   void SetCoin(int coin);
   void SetBallIcon(const engine::Sprite& icon);
   engine::Routine OpenChestAudio();

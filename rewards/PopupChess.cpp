@@ -8,6 +8,7 @@
 #include "foundation/Payments.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
+#include "market/Reward.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -33,7 +34,7 @@ void GrowIn(engine::Button& button, float from, float time, engine::EaseType eas
 
 void PopupChess::Init() {
   isOpenPrize = false;
-  keyNumber = kKeys;
+  keyNumber = KeyCount();
   chessItems.clear();
 
   EffectPooler* pool = EffectPooler::Instance();
@@ -61,11 +62,11 @@ void PopupChess::Init() {
   MarketManager* market = MarketManager::Instance();
   prizeBall = market ? market->GetFollowBall() : nullptr;
   // The keys left by a game that ended with the popup open come back as they were; a new
-  // popup stores its three keys, which its win has done already.
-  if (const std::optional<PendingRewards::Chest> left = PendingRewards::PendingChest()) {
+  // popup stores its keys, in the commit of the win that brought it.
+  if (const std::optional<PendingRewards::Chest> left = PendingRewards::PendingChest(KeyCount())) {
     TakeUp(*left);
   } else {
-    PendingRewards::StoreChest({});
+    PendingRewards::StoreChest({KeyCount(), false, std::nullopt});
   }
   if (topPrizeImage) {
     if (prizeBall) {
@@ -144,7 +145,7 @@ void PopupChess::Open(ChessItem& chest) {
   const int k = keyNumber;
   keyNumber = k - 1;
   // The keys are spent from the last to the first.
-  const size_t spent = k == 3 ? 2 : k == 2 ? 1 : 0;
+  const size_t spent = k > 1 ? static_cast<size_t>(k - 1) : 0;
   if (spent < chessKeys.size() && chessKeys[spent]) chessKeys[spent]->SetStatus(true);
   if (spent == 0) {
     if (isWatch) {
@@ -156,19 +157,17 @@ void PopupChess::Open(ChessItem& chest) {
   }
 
   const int r = engine::Random::Range(0, 3);
-  if (isWatch && r == 2 && !isOpenPrize && prizeBall) {
-    chest.SetBallIcon(prizeBall->MarketIcon);
-    prizeBall->Grant(Payments::kChest);
-    isOpenPrize = true;
-    if (confetti) confetti->SetActive(true);
-    StoreKeys();
-    return;
-  }
+  const bool prize = isWatch && r == 2 && !isOpenPrize && prizeBall;
   static constexpr int kFirstKeys[3] = {20, 50, 100};
   static constexpr int kExtraKeys[3] = {50, 100, 100};
-  const int coins = isWatch ? kExtraKeys[r] : kFirstKeys[r];
-  chest.SetCoin(coins);
-  Payments::Coins(coins, Payments::kChest);
+  const Reward content =
+      prize ? Reward::Ball(prizeBall) : Reward::Coins(isWatch ? kExtraKeys[r] : kFirstKeys[r]);
+  chest.ShowReward(content);
+  content.Pay(Payments::kChest);
+  if (prize) {
+    isOpenPrize = true;
+    if (confetti) confetti->SetActive(true);
+  }
   StoreKeys();
 }
 
@@ -194,7 +193,7 @@ void PopupChess::OnGetKeyButtonClick() {
     if (selectChessText) selectChessText->SetActive(false);
     if (closeButton) closeButton->gameObject().SetActive(false);
     if (getKeyButton) getKeyButton->gameObject().SetActive(false);
-    keyNumber = kKeys;
+    keyNumber = KeyCount();
     SetKeysAvailable();
     StoreKeys();
     GameAnalytics::VideoAdsWatch(GameAnalytics::GetChessKeyPlacement);

@@ -14,13 +14,13 @@
 
 class BallType;
 
-// Every fourth win from the eighth on: nine chests and three keys. Each key opens a chest that
-// pays 20, 50 or 100 coins; when they are spent a rewarded video gives three more keys, whose
-// chests pay 50 or 100 coins or the prize ball shown at the top.
+// Every fourth win from the eighth on: nine chests and a key for each key icon of the template
+// (three). Each key opens a chest that pays 20, 50 or 100 coins; when they are spent a rewarded
+// video gives as many keys again, whose chests pay 50 or 100 coins or the prize ball shown at
+// the top.
 class PopupChess : public ZintGames::Popup::PopupBase {
  public:
   static constexpr int kChests = 9;
-  static constexpr int kKeys = 3;
   static constexpr const char* kPlayIdle = "PlayIdle";  // repeating timer, every 3 s
 
   engine::Ref<engine::Transform> chessGroupTransform;
@@ -51,10 +51,12 @@ class PopupChess : public ZintGames::Popup::PopupBase {
 
   bool WantsFrameUpdates() const override { return false; }
 
-  // Takes the nine chests from the effect pool and deals the first three keys; the level
-  // controller runs it before showing the popup.
+  // Takes the nine chests from the effect pool and deals the first keys; the level controller
+  // runs it before showing the popup.
   void Init();
   int KeyNumber() const { return keyNumber; }
+  // The keys each round deals: one for each key icon.
+  int KeyCount() const { return static_cast<int>(chessKeys.size()); }
   bool IsWatch() const { return isWatch; }
   const std::vector<engine::Ref<ChessItem>>& ChessItems() const { return chessItems; }
   const std::shared_ptr<const BallType>& PrizeBall() const { return prizeBall; }

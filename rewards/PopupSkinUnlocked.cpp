@@ -5,6 +5,7 @@
 #include "foundation/Payments.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
+#include "market/Reward.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/tween/NamedTween.h"
@@ -41,7 +42,7 @@ void PopupSkinUnlocked::OnUseButtonClick() {
       {
         // The skin and its selection land together.
         engine::PlayerPrefs::Transaction take;
-        offered->Grant(Payments::kOffer);
+        Reward::Ball(offered).Pay(Payments::kOffer);
         if (MarketManager* market = MarketManager::Instance())
           market->UpdateSelectedBall(offered->Id);
       }

@@ -8,6 +8,7 @@
 #include "foundation/Payments.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
+#include "market/Reward.h"
 #include "platform/GameObject.h"
 #include "rewards/CoinReward.h"
 #include "rewards/WinConfetti.h"
@@ -98,8 +99,8 @@ void PopupWin::TakeReward(engine::Button& from, int coinImages, int coins, const
   // Chosen: a game that ends while the coins fly pays these at its next start, and offers no
   // second choice.
   PendingRewards::ChooseWinCoins(coins);
-  SpawnCoinReward(*this, from.transform(), coinImages, coins, reason, &PendingRewards::ClearWin,
-                  [self = engine::Ref<PopupWin>(this)] {
+  SpawnCoinReward(*this, from.transform(), coinImages, Reward::Coins(coins), reason,
+                  &PendingRewards::ClearWin, [self = engine::Ref<PopupWin>(this)] {
                     if (!self) return;
                     self->Close(0);
                     // The popup is gone now; the controller builds the next level.

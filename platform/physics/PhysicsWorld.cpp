@@ -103,7 +103,7 @@ void PhysicsWorld::Impl::WakeNeighbours(Body& b) {
                                      : m->getBody1() == self ? m->getBody0()
                                                              : nullptr;
     // Only a dynamic body wakes this way; fixed and kinematic parts stay as they are.
-    if (other) const_cast<btCollisionObject*>(other)->activate();
+    if (other && worldObjects.contains(other)) const_cast<btCollisionObject*>(other)->activate();
   }
 }
 
@@ -111,6 +111,7 @@ void PhysicsWorld::Impl::TakeOut(Body& b, bool wake) {
   if (!b.inWorld) return;
   if (wake) WakeNeighbours(b);
   world->removeRigidBody(b.bt.get());
+  worldObjects.erase(b.bt.get());
   b.inWorld = false;
 }
 
@@ -345,6 +346,7 @@ void PhysicsWorld::Impl::BuildBody(Body& b) {
     b.mask = kAll;
   }
   world->addRigidBody(&bt, b.group, b.mask);
+  worldObjects.insert(&bt);
   b.inWorld = true;
   // Awake for now, so a new or changed shape meets sleeping bodies it overlaps; an idle
   // kinematic part falls asleep again on its own.

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics library: the state behind PhysicsWorld.
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/ContactDispatcher.h"
@@ -56,6 +57,10 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
+  // The Bullet bodies in the world now. A predictive contact Bullet made in the last step stays
+  // in the dispatcher until the next one and may still name a body that has gone since, so a
+  // manifold's other body is woken only when it is here.
+  std::unordered_set<const btCollisionObject*> worldObjects;
   std::vector<physics_detail::Body*> swept;  // moved by code before this step, in body order
   std::vector<Ref<Rigidbody>> addedRigidbodies;
   std::vector<Ref<Collider>> addedColliders;

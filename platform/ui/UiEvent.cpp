@@ -50,6 +50,33 @@ void UiEvent::Invoke(const std::string& owner) const {
 
 void Codec<UiEvent>::Read(const Json& j, UiEvent& v, ReadContext& ctx) {
   ReadValue(j, v.persistent_, ctx);
+  // A misspelt method stops the load rather than the first tap on the button: checked once the
+  // whole build is done, when the target holds every component it is going to have.
+  struct Read {
+    std::string where;
+    bool named;  // the data gave a target path
+  };
+  std::vector<Read> reads;
+  for (size_t i = 0; i < v.persistent_.size(); ++i) {
+    FieldScope item(ctx, "[" + std::to_string(i) + "]");
+    auto target = j[i].find("target");
+    reads.push_back({ctx.Where(), target != j[i].end() && target->is_string()});
+  }
+  if (reads.empty()) return;
+  ctx.checks.push_back({&v, [&v, reads = std::move(reads)]() -> std::string {
+                          for (size_t i = 0; i < reads.size(); ++i) {
+                            const PersistentCall& call = v.persistent_[i];
+                            std::string problem;
+                            if (!call.target) {
+                              // A copy of a template's child cannot reach the objects around it.
+                              if (!reads[i].named) problem = "the call names no target object";
+                            } else {
+                              problem = UiEvent::Check(call);
+                            }
+                            if (!problem.empty()) return reads[i].where + ": " + problem;
+                          }
+                          return {};
+                        }});
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@ def registered_types(root, table, files_by_folder):
     """Component type name -> the table folder whose source registers it."""
     types = {}
     pattern = re.compile(r"RegisterType\s*<[^;]*?>\s*\(\s*\"([^\"]+)\"")
+    # A template file made by a maker (its "maker" key) has the maker's layer.
+    makers = re.compile(r"AddTemplateMaker\s*\(\s*\"([^\"]+)\"")
     for folder, files in files_by_folder.items():
         if folder not in table.library:
             continue
@@ -21,6 +23,8 @@ def registered_types(root, table, files_by_folder):
                 code, _ = scan(f.read())
             for m in pattern.finditer(code):
                 types.setdefault(m.group(1), folder)
+            for m in makers.finditer(code):
+                types.setdefault("maker " + m.group(1), folder)
     return types
 
 
@@ -74,7 +78,8 @@ def check_data(root, table, types, code_strings, faults):
         if folder is None:
             if (where, type_name) not in unknown:
                 unknown.add((where, type_name))
-                faults.append(f"{where}: uses {type_name}, a component type no library registers")
+                kind = "template maker" if type_name.startswith("maker ") else "component type"
+                faults.append(f"{where}: uses {type_name}, a {kind} no library registers")
             return None
         return table.rank[folder]
 
@@ -96,6 +101,11 @@ def check_data(root, table, types, code_strings, faults):
             r = type_rank(t, f"data/templates/{name}.json") if isinstance(t, str) else None
             if r is not None and (r > best or why.startswith("its root holds no")):
                 best, why = r, f"its root's {t}"
+        maker = doc.get("maker")
+        if isinstance(maker, str):
+            r = type_rank("maker " + maker, f"data/templates/{name}.json")
+            if r is not None and (r > best or why.startswith("its root holds no")):
+                best, why = r, f"its maker {maker}"
         inner = template_name(doc.get("template"), templates)
         if inner:
             r, _ = template_rank(inner)

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
             "LevelZero",
             R"({"id": 9, "time": 30, "coin": 5, "levelToUnlock": 0, "challengeLevel": "levels/ChallengeCup"})",
             "levelToUnlock"},
+        // A kind this build does not know must not be paid as another.
+        BadData{
+            "UnknownRewardKind",
+            R"({"id": 9, "time": 30, "coin": 5, "rewardType": "Gem", "challengeLevel": "levels/ChallengeCup"})",
+            "challenges/Bad.json: field 'rewardType': expected one of: Coin, Ball"},
         BadData{
             "UnknownField",
             R"({"id": 9, "time": 30, "coin": 5, "challengeLevel": "levels/ChallengeCup", "reward": 5})",

@@ -92,16 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         DataChange{"PodWallTenMillionWide",
                    "templates/pods/Cup.json",
                    [](Json& j) {
-                     Child(Child(j, "Model"), "Left")["scale"] = {1e7, 0.22, 1.5};
+                     j["walls"][0]["reach"] = {0, 1e7};
                    },
-                   {"Cup.json", "object 'Cup/Model/Left'", "field 'scale'", "out of range"},
+                   {"Cup.json", "object 'Cup'", "field 'walls[0].reach[1]'", "out of range"},
                    "--level 3"},
         DataChange{"PodWallFiveThousandWide",
                    "templates/pods/Cup.json",
                    [](Json& j) {
-                     Child(Child(j, "Model"), "Left")["scale"] = {5000, 0.22, 1.5};
+                     j["walls"][0]["reach"] = {0, 5000};
                    },
-                   {"Cup.json", "field 'scale'", "from -1000 to 1000"}},
+                   {"Cup.json", "object 'Cup/Model/Left'", "field 'scale'", "from -1000 to 1000"}},
         DataChange{"BallCountOfTwoBillion",
                    "levels/Start01.json",
                    [](Json& j) { j["listBallItems"][0]["amount"] = 2147483647; },
@@ -148,7 +148,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Json& j) {
                      j["objects"][0]["components"][0]["PermanentScene"] = {"Managers", "Nope"};
                    },
-                   {"scenes/Boot.json", "PermanentScene[1]", "scenes/Nope.json"}}),
+                   {"scenes/Boot.json", "PermanentScene[1]", "scenes/Nope.json"}},
+        // The settings popup is built only when it is opened: its faults stop start-up all the
+        // same.
+        DataChange{"ButtonCallingAMisspeltMethod",
+                   "templates/popups/PopupSettings.json",
+                   [](Json& j) {
+                     Component(Child(Child(j, "Panel"), "Sound"),
+                               "Button")["onClick"][0]["method"] = "OnButtonClik";
+                   },
+                   {"poddrop: bad data: ", "templates/popups/PopupSettings.json",
+                    "object 'PopupSettings/Panel/Sound'", "onClick[0]",
+                    "no component with a method 'OnButtonClik'"}},
+        DataChange{
+            "PopupTemplateMissing",
+            "templates/level/LevelManager.json",
+            [](Json& j) { Component(j, "LevelManager")["popupWinTemplate"] = "popups/PopupWn"; },
+            {"poddrop: bad data: ", "templates/level/LevelManager.json", "object 'LevelManager'",
+             "popupWinTemplate", "no template named 'popups/PopupWn'"}},
+        DataChange{"SpriteMissing",
+                   "templates/popups/PopupSettings.json",
+                   [](Json& j) {
+                     Component(Child(Child(Child(j, "Panel"), "Sound"), "Icon"),
+                               "Image")["sprite"] = "settings_sund";
+                   },
+                   {"poddrop: bad data: ", "templates/popups/PopupSettings.json",
+                    "object 'PopupSettings/Panel/Sound/Icon'", "no sprite named 'settings_sund'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,15 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Walls this long once sent the cut of the back panel round a float step that no longer
         // moved: the level never started.
-        DataChange{"PodWallReachingAMillionUnitsDown",
-                   "templates/pods/Cup.json",
-                   [](Json& j) {
-                     Json& wall = Child(Child(j, "Model"), "Left");
-                     wall["scale"] = {1000, 0.22, 1.5};
-                     Component(wall, "BoxCollider")["size"] = {3000, 1, 1};
-                   },
+        // The longest collider a pod file can ask for: a curve's piece, a million times as long
+        // as it is drawn.
+        DataChange{"PodWallReachingAMillionUnitsOut",
+                   "templates/pods/Bowl.json",
+                   [](Json& j) { j["outline"][2]["arc"]["colliderLength"] = 1e6; },
                    {},
-                   "--level 3",
+                   "--level 4",
                    0},
         DataChange{"MoreBallsThanThePodHolds",
                    "levels/Start01.json",

@@ -10,15 +10,19 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/PoolableObject.h"
 #include "foundation/PopupBase.h"
+#include "foundation/PopupButton.h"
 #include "foundation/PopupManager.h"
 #include "foundation/RegisterPoolAndPopupTypes.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Objects.h"
 #include "platform/Register.h"
 #include "platform/Template.h"
 #include "platform/Transform.h"
+#include "platform/input/InputSystem.h"
 #include "platform/tween/EaseType.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -36,6 +40,7 @@ using ZintGames::ObjectPooler;
 using ZintGames::PoolableObject;
 using ZintGames::Popup::PopupBase;
 using ZintGames::Popup::PopupManager;
+using ZintGames::Popup::PopupOpening;
 
 std::vector<std::string> trace;
 
@@ -50,6 +55,17 @@ class TestPopup : public PopupBase {
     trace.push_back(name() + ".Close(" + (delay > 0 ? "delay" : "0") + ")");
     PopupBase::Close(delay);
   }
+};
+
+// A popup with its own set-up, as most of the game's have.
+class InitPopup : public PopupBase {
+ public:
+  template <class F>
+  static void Fields(F& f) {
+    PopupBase::Fields(f);
+    f.Method("Init", &InitPopup::Init);
+  }
+  void Init() { trace.push_back(name() + ".Init"); }
 };
 
 // A list row lent by the ball pool.
@@ -91,6 +107,7 @@ ZintGames::ObjectPoolItem Record(const engine::TemplateRef& tmpl, int amount, bo
 void RegisterTestTypes() {
   RegisterPoolAndPopupTypes();
   engine::RegisterType<TestPopup>("TestPopup");
+  engine::RegisterType<InitPopup>("InitPopup");
   engine::RegisterType<Row>("Row");
   engine::RegisterType<EffectRow>("EffectRow");
 }
@@ -465,6 +482,125 @@ TEST(PopupDataTest, PopupLayerTemplateCarriesTheManagerAndPlacesPopups) {
   manager->Show(popup, 0, false);
   EXPECT_EQ(popup.transform().parent(), &layer.transform());
   EXPECT_EQ(popup.transform().GetSiblingIndex(), layer.transform().childCount() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening from a template
+
+TEST_F(PopupTest, OpenMakesTheCopySetsItUpRunsItsInitAndShowsIt) {
+  InitPopup* popup =
+      PopupManager::Open<InitPopup>(MakeTemplate("Offer", "InitPopup"), {"Test", "offer"},
+                                    [](InitPopup& p) { trace.push_back(p.name() + ".setup"); });
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Offer.setup", "Offer.Init"}));
+  EXPECT_TRUE(Listed(*popup));
+  EXPECT_EQ(popup->transform().parent(), &layer->transform());
+  EXPECT_TRUE(popup->gameObject().activeSelf());
+
+  // Without its Init, for a popup that its setup fills in another way.
+  trace.clear();
+  PopupOpening quiet{"Test", "offer"};
+  quiet.init = false;
+  InitPopup* second = PopupManager::Open<InitPopup>(MakeTemplate("Again", "InitPopup"), quiet);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(manager->activePopups.back().Get(), second) << "above the first";
+}
+
+TEST_F(PopupTest, OpenWithADelayWaitsBeforeItPlacesThePopup) {
+  PopupOpening later{"Test", "offer"};
+  later.delay = 0.5f;
+  PopupBase* popup = PopupManager::Open(MakeTemplate("Later", "TestPopup"), later);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(popup->transform().parent(), &layer->transform());
+  RunFor(0.6f);
+  EXPECT_EQ(popup->transform().parent(), &layer->transform());
+}
+
+struct UnopenableCase {
+  const char* label;
+  bool withTemplate;
+  bool withManager;
+  const char* warning;
+};
+
+class UnopenablePopupTest : public PopupTest,
+                            public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenablePopupTest, NothingOpensAndTheOpenerSaysWhy) {
+  const UnopenableCase& c = GetParam();
+  if (!c.withManager) engine::DestroyImmediate(*manager);
+  bool setUp = false;
+  InitPopup* popup = PopupManager::Open<InitPopup>(
+      c.withTemplate ? MakeTemplate("Plain", "TestPopup") : engine::TemplateRef(),
+      {"MarketManager", "market popup", "the market stays closed"},
+      [&](InitPopup&) { setUp = true; });
+  EXPECT_EQ(popup, nullptr);
+  EXPECT_FALSE(setUp);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, c.warning)) << c.warning;
+  EXPECT_EQ(GameObject::Find("Plain"), nullptr) << "no copy left behind";
+  EXPECT_TRUE(trace.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, UnopenablePopupTest,
+    ::testing::Values(
+        UnopenableCase{"NoTemplate", false, true,
+                       "MarketManager: no market popup template; the market stays closed"},
+        UnopenableCase{"TemplateOfAnotherPopup", true, true,
+                       "MarketManager: the market popup template 'Plain' has no "
+                       "popup_test::InitPopup; the market stays closed"},
+        UnopenableCase{"NoPopupManager", true, false,
+                       "MarketManager: no popup manager to show the market popup on; the market "
+                       "stays closed"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A button on the canvas with a PopupButton beside it, as a HUD button holds one.
+class PopupButtonTest : public PopupTest {
+ protected:
+  void SetUp() override {
+    PopupTest::SetUp();
+    engine::InstallInput(*engine, nullptr);
+    GameObject& canvas = *GameObject::Find("Canvas");
+    button = &Make("Settings", &canvas.transform());
+    button->AddComponent<engine::RectTransform>().SetSizeDelta({150, 150});
+    button->AddComponent<engine::Image>();
+    button->AddComponent<engine::Button>();
+    opener = &button->AddComponent<PopupButton>();
+    opener->popup = MakeTemplate("Offer", "InitPopup");
+    Step();
+  }
+
+  size_t Offers() const {
+    return static_cast<size_t>(
+        std::count_if(manager->activePopups.begin(), manager->activePopups.end(),
+                      [](const Ref<PopupBase>& p) { return p && p->name() == "Offer"; }));
+  }
+
+  GameObject* button = nullptr;
+  PopupButton* opener = nullptr;
+};
+
+TEST_F(PopupButtonTest, EachClickOpensThePopupOnceWithItsInit) {
+  Tap(*button);
+  EXPECT_EQ(Offers(), 1u);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Offer.Init"}));
+
+  // Hidden and shown again with its panel, the button still opens one popup a click.
+  button->SetActive(false);
+  Step();
+  button->SetActive(true);
+  Step();
+  Tap(*button);
+  EXPECT_EQ(Offers(), 2u);
+}
+
+TEST_F(PopupButtonTest, WithoutItsTemplateAClickSaysSoAndOpensNothing) {
+  opener->popup = engine::TemplateRef();
+  Tap(*button);
+  EXPECT_EQ(Offers(), 0u);
+  EXPECT_TRUE(
+      engine::Log::Contains(LogLevel::Warning, "PopupButton on Settings: no popup template"));
 }
 
 }  // namespace popup_test

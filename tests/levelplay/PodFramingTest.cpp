@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,12 @@
 #include "levelplay/BallSpawner.h"
 #include "levelplay/LineChecker.h"
 #include "levelplay/Pod.h"
+#include "levelplay/PodOutline.h"
 #include "levelplay/PopupWinCheck.h"
+#include "platform/FieldReader.h"
 #include "platform/GameObject.h"
+#include "platform/Objects.h"
+#include "platform/Template.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -92,60 +99,91 @@ class PodFramingTest : public PlayWorld {
       }
     }
   }
+
+  // Every part the pod draws, its rims and the strip below it where a fallen ball bursts are in
+  // the picture of the pod's camera, clear of the HUD, the coin counter and the ball panel.
+  void ExpectInView(engine::GameObject& podObject, float bottom, float top, float counterLeft,
+                    float counterRight, float counterBottom) {
+    Pod& pod = *podObject.GetComponent<Pod>();
+    const engine::Camera& camera = *pod.PodCamera();
+    float outer = 0;
+    int parts = 0;
+    std::vector<engine::Vector3> points;
+    for (engine::MeshRenderer* r : podObject.GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Transform& t = r->transform();
+      const engine::MeshFilter* filter = r->meshFilter();
+      ASSERT_TRUE(filter && filter->sharedMesh()) << r->gameObject().name << " has no mesh";
+      const engine::Vector3 lo = filter->sharedMesh()->BoundsMin();
+      const engine::Vector3 hi = filter->sharedMesh()->BoundsMax();
+      ++parts;
+      for (float x : {lo.x, hi.x})
+        for (float y : {lo.y, hi.y})
+          for (float z : {lo.z, hi.z}) points.push_back(t.TransformPoint({x, y, z}));
+    }
+    ASSERT_GT(parts, 3);
+    for (const auto& p : points) outer = std::max(outer, std::abs(p.x));
+    for (float side : {-1.0f, 1.0f}) {
+      points.push_back({side * (outer + kFallReach), kFloorTop, 0});
+      points.push_back({side * (outer + kFallReach), kFloorTop + 0.45f, 0});
+    }
+    for (const auto& p : points) {
+      const engine::Vector3 v = camera.WorldToViewportPoint(p);
+      EXPECT_GE(v.x, 0.02f) << "(" << p.x << ", " << p.y << ") off the left edge";
+      EXPECT_LE(v.x, 0.98f) << "(" << p.x << ", " << p.y << ") off the right edge";
+      EXPECT_GE(v.y, bottom) << "(" << p.x << ", " << p.y << ") under the ball panel";
+      EXPECT_LE(v.y, top) << "(" << p.x << ", " << p.y << ") under the HUD";
+      if (v.x >= counterLeft && v.x <= counterRight) {
+        EXPECT_LE(v.y, counterBottom) << "(" << p.x << ", " << p.y << ") under the coin counter";
+      }
+    }
+  }
+
+  // Both screens, each pod `make` gives by name.
+  void ExpectEveryPodInView(const std::function<engine::GameObject&(const std::string&)>& make) {
+    for (const Screen& screen : kScreens) {
+      Start(screen);
+      float bottom = 0;
+      float top = 1;
+      PlayBand(bottom, top);
+      ASSERT_LT(bottom, top) << screen.name;
+      float counterLeft = 0;
+      float counterRight = 0;
+      float counterBottom = 0;
+      CounterBox(counterLeft, counterRight, counterBottom);
+      for (const std::string& name : PodNames()) {
+        SCOPED_TRACE(std::string(screen.name) + " " + name);
+        engine::GameObject& podObject = make(name);
+        ExpectInView(podObject, bottom, top, counterLeft, counterRight, counterBottom);
+        engine::DestroyImmediate(podObject);
+      }
+    }
+  }
 };
 
 // Every pod, its rims and the strip below it where a fallen ball bursts are in the picture and
 // clear of the HUD, the coin counter and the ball panel, on a 9:16 and on a 9:19.5 screen, with
 // the pod's camera as the level plays (its authored view, after the zoom at the start).
 TEST_F(PodFramingTest, EveryPodAndItsFloorZoneAreInView) {
-  for (const Screen& screen : kScreens) {
-    Start(screen);
-    float bottom = 0;
-    float top = 1;
-    PlayBand(bottom, top);
-    ASSERT_LT(bottom, top) << screen.name;
-    float counterLeft = 0;
-    float counterRight = 0;
-    float counterBottom = 0;
-    CounterBox(counterLeft, counterRight, counterBottom);
-    for (const std::string& name : PodNames()) {
-      SCOPED_TRACE(std::string(screen.name) + " " + name);
-      engine::GameObject& podObject = MakePod(name);
-      Pod& pod = *podObject.GetComponent<Pod>();
-      const engine::Camera& camera = *pod.PodCamera();
-      float outer = 0;
-      int parts = 0;
-      std::vector<engine::Vector3> points;
-      for (engine::MeshRenderer* r : podObject.GetComponentsInChildren<engine::MeshRenderer>()) {
-        const engine::Transform& t = r->transform();
-        const engine::MeshFilter* filter = r->meshFilter();
-        ASSERT_TRUE(filter && filter->sharedMesh()) << r->gameObject().name << " has no mesh";
-        const engine::Vector3 lo = filter->sharedMesh()->BoundsMin();
-        const engine::Vector3 hi = filter->sharedMesh()->BoundsMax();
-        ++parts;
-        for (float x : {lo.x, hi.x})
-          for (float y : {lo.y, hi.y})
-            for (float z : {lo.z, hi.z}) points.push_back(t.TransformPoint({x, y, z}));
-      }
-      ASSERT_GT(parts, 3);
-      for (const auto& p : points) outer = std::max(outer, std::abs(p.x));
-      for (float side : {-1.0f, 1.0f}) {
-        points.push_back({side * (outer + kFallReach), kFloorTop, 0});
-        points.push_back({side * (outer + kFallReach), kFloorTop + 0.45f, 0});
-      }
-      for (const auto& p : points) {
-        const engine::Vector3 v = camera.WorldToViewportPoint(p);
-        EXPECT_GE(v.x, 0.02f) << "(" << p.x << ", " << p.y << ") off the left edge";
-        EXPECT_LE(v.x, 0.98f) << "(" << p.x << ", " << p.y << ") off the right edge";
-        EXPECT_GE(v.y, bottom) << "(" << p.x << ", " << p.y << ") under the ball panel";
-        EXPECT_LE(v.y, top) << "(" << p.x << ", " << p.y << ") under the HUD";
-        if (v.x >= counterLeft && v.x <= counterRight) {
-          EXPECT_LE(v.y, counterBottom) << "(" << p.x << ", " << p.y << ") under the coin counter";
-        }
-      }
-      engine::DestroyImmediate(podObject);
-    }
-  }
+  ExpectEveryPodInView(
+      [this](const std::string& name) -> engine::GameObject& { return MakePod(name); });
+}
+
+// A new pod needs no camera of its own to start with: the framing made from its outline shows
+// it whole on both screens, whatever its shape (each shipped pod's outline, framed afresh).
+TEST_F(PodFramingTest, AnOutlineWithoutACameraIsFramedToFit) {
+  std::vector<std::shared_ptr<const engine::Template>> made;
+  ExpectEveryPodInView([&](const std::string& name) -> engine::GameObject& {
+    const std::string file = std::string(POD_TEST_DATA_DIR) + "/templates/" + name + ".json";
+    std::ifstream in(file);
+    engine::Json outline = engine::Json::parse(in);
+    outline.erase("camera");
+    engine::ReadContext ctx;
+    ctx.file = file;
+    auto root = std::make_shared<const engine::Json>(PodOutline::MakeTemplate(outline, ctx));
+    made.push_back(std::make_shared<const engine::Template>(name, file, root, root.get(),
+                                                            (*root)["name"].get<std::string>()));
+    return engine::Instantiate(*made.back());
+  });
 }
 
 // The win check's panel hides the whole spent spawner row of a four-kind level, so no button

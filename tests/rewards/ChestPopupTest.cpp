@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/EffectPooler.h"
+#include "foundation/PendingRewards.h"
+#include "levelplay/LevelManager.h"
 #include "market/BallType.h"
 #include "market/MarketManager.h"
 #include "market/PopupNewBall.h"
+#include "platform/FieldReader.h"
 #include "platform/render/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -184,6 +188,51 @@ INSTANTIATE_TEST_SUITE_P(Modes, ExtraKeysTest,
                                            ExtraCase{"Close", AdMode::Close, false},
                                            ExtraCase{"FailShow", AdMode::FailShow, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The keys of a round are the template's key icons, however many it has: a popup made with
+// two deals two, spends them from the last, and the video deals two again.
+TEST_F(ChestPopupTest, ARoundDealsAKeyForEachKeyIconOfTheTemplate) {
+  StartGame(AdMode::Watch, {{UserDataManager::CurrentLevelKey, kEighthLevel},
+                            {UserDataManager::ChessProgressKey, 3}});
+  LevelManager* level = LevelManager::Instance();
+  const engine::TemplateRef shipped = level->popupChessTemplate;
+  ASSERT_TRUE(shipped);
+  auto json = std::make_shared<engine::Json>(shipped->json());
+  for (auto& component : (*json)["components"]) {
+    if (component["type"] == "PopupChess") component["chessKeys"].erase(2);
+  }
+  level->popupChessTemplate = engine::TemplateRef(std::make_shared<const engine::Template>(
+      shipped->name(), shipped->file(), json, json.get(), shipped->nodePath()));
+  WinLevel();
+  PopupChess* made = Open<PopupChess>();
+  ASSERT_NE(made, nullptr);
+  PopupChess& popup = *made;
+  RunFor(0.5f);
+
+  EXPECT_EQ(popup.KeyCount(), 2);
+  EXPECT_EQ(popup.KeyNumber(), 2);
+  EXPECT_EQ(Keys(popup), "oo");
+  EXPECT_EQ(engine->store().GetInt(PendingRewards::ChestKeysKey, -1), 2) << "stored with the win";
+  EXPECT_GT(OpenChestNumber(popup, 0), 0);
+  EXPECT_EQ(Keys(popup), "ox");
+  EXPECT_FALSE(popup.getKeyButton->gameObject().activeSelf());
+  EXPECT_GT(OpenChestNumber(popup, 1), 0);
+  EXPECT_EQ(Keys(popup), "xx");
+  EXPECT_TRUE(popup.getKeyButton->gameObject().activeSelf()) << "the offer after the last key";
+  EXPECT_EQ(OpenChestNumber(popup, 2), 0) << "no third key";
+
+  ASSERT_TRUE(WaitForVideo());
+  Tap(popup.getKeyButton->gameObject());
+  WatchVideo();
+  ASSERT_TRUE(popup.IsWatch());
+  EXPECT_EQ(popup.KeyNumber(), 2);
+  EXPECT_EQ(Keys(popup), "oo");
+  OpenChestNumber(popup, 3);
+  EXPECT_FALSE(popup.endButton->gameObject().activeSelf());
+  OpenChestNumber(popup, 4);
+  EXPECT_TRUE(popup.endButton->gameObject().activeSelf()) << "done after the second extra key";
+  EXPECT_FALSE(engine->store().HasKey(PendingRewards::ChestKeysKey)) << "nothing left to take up";
+}
 
 TEST_F(ChestPopupTest, TheExtraKeysPayFiftyHundredOrThePrizeBallOnce) {
   PopupChess& popup = OpenChest(AdMode::Watch);

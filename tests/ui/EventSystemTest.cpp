@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Objects.h"
 #include "platform/Register.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Transform.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/UiWorld.h"
 
 namespace {
@@ -325,15 +330,138 @@ TEST_F(BoundButtonTest, ADataBoundClickCallsTheNamedMethod) {
   EXPECT_EQ(probe->calls, 2);
 }
 
-TEST_F(BoundButtonTest, ABindingToAMissingMethodIsReportedNotCalled) {
-  GameObject& root = LoadScene("BrokenBinding.json");
-  EXPECT_TRUE(
-      Log::Contains(LogLevel::Error, "no component with a method 'OnNothing' on 'Canvas/Panel'"));
-  Button* b = root.transform().Find("Panel/Button")->gameObject().GetComponent<Button>();
-  ASSERT_NE(b, nullptr);
+TEST_F(BoundButtonTest, ABindingToAMissingMethodStopsTheLoad) {
+  try {
+    LoadScene("BrokenBinding.json");
+    FAIL() << "expected a data error";
+  } catch (const DataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("BrokenBinding.json: object 'Canvas/Panel/Button': field "
+                        "'components[1].Button.onClick[0]': no component with a method "
+                        "'OnNothing' on 'Canvas/Panel'"),
+              std::string::npos)
+        << what;
+  }
+}
+
+// A call bound in data whose receiver goes away in play is reported at the tap, not made.
+TEST_F(BoundButtonTest, ACallWhoseTargetIsGoneIsReportedNotCalled) {
+  GameObject& root = LoadScene("BoundButton.json");
+  Button* close = root.transform().Find("Settings/Close")->gameObject().GetComponent<Button>();
+  ASSERT_NE(close, nullptr);
+  auto* probe = root.transform().Find("Settings")->gameObject().GetComponent<ClickProbe>();
+  ASSERT_NE(probe, nullptr);
+  DestroyImmediate(*probe);
   Log::Clear();
-  b->Press();
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot call 'OnNothing'"));
+  close->Press();
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot call 'OnSettingsClosed'"));
+}
+
+struct BrokenCall {
+  const char* name;
+  const char* calls;     // the button's "onClick"
+  const char* expected;  // the end of the error
+};
+
+void PrintTo(const BrokenCall& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BrokenCallTest : public BoundButtonTest, public ::testing::WithParamInterface<BrokenCall> {};
+
+TEST_P(BrokenCallTest, StopsTheLoadNamingTheFileTheButtonAndTheCall) {
+  const std::string json = std::string(R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Settings", "components": [{"type": "Image"}, {"type": "ClickProbe"}]},
+        {"name": "Panel", "children": [{"name": "Button", "components": [
+          {"type": "Image"}, {"type": "Button", "onClick": )") +
+                           GetParam().calls + "}]}]}]}]}";
+  Scene& scene = engine->CreateScene("Broken");
+  try {
+    SceneBuilder::BuildScene(scene, Json::parse(json), "Broken.json");
+    FAIL() << "expected a data error";
+  } catch (const DataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Broken.json: object 'Canvas/Panel/Button': field "
+                        "'components[1].Button.onClick"),
+              std::string::npos)
+        << what;
+    EXPECT_NE(what.find(GetParam().expected), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, BrokenCallTest,
+    ::testing::Values(
+        BrokenCall{
+            "MisspeltMethod", R"([{"target": "Canvas/Settings", "method": "OnSettingClosed"}])",
+            "onClick[0]': no component with a method 'OnSettingClosed' on 'Canvas/Settings'"},
+        BrokenCall{"MethodOfAnotherObject",
+                   R"([{"target": "Canvas/Panel", "method": "OnSettingsClosed"}])",
+                   "onClick[0]': no component with a method 'OnSettingsClosed' on 'Canvas/Panel'"},
+        BrokenCall{"ComponentWithoutTheMethod",
+                   R"([{"target": "Canvas/Settings", "method": "OnSettingsClosed"},
+                       {"target": "Canvas/Settings", "component": "Image", "method": "OnSettingsClosed"}])",
+                   "onClick[1]': no component 'Image' with a method 'OnSettingsClosed' on "
+                   "'Canvas/Settings'"},
+        BrokenCall{"NoMethod", R"([{"target": "Canvas/Settings"}])",
+                   "onClick[0]': it names no method"},
+        BrokenCall{"NoTarget", R"([{"method": "OnSettingsClosed"}])",
+                   "onClick[0]': the call names no target object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A copy of one child of a template cannot reach the objects around it; its calls to them are
+// no fault of the data, which holds them for the whole template.
+TEST_F(BoundButtonTest, ACopyOfAChildLoadsWithoutTheCallsThatLeaveIt) {
+  const testing_support::TempFolder dir("binding");
+  std::filesystem::create_directories(dir.path() / "templates");
+  std::ofstream(dir.path() / "templates/Dialog.json") << R"({"name": "Dialog",
+      "components": [{"type": "ClickProbe"}],
+      "children": [{"name": "Close", "components": [{"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "Dialog", "method": "OnSettingsClosed"}]}]}]})";
+  Boot(Options(dir.string()));
+  InstallUi(*engine);
+  EXPECT_NO_THROW(engine->CheckData());
+  GameObject* close = nullptr;
+  EXPECT_NO_THROW(close = &Instantiate(*engine->assets().GetTemplate("Dialog#Close")));
+  ASSERT_NE(close, nullptr);
+  EXPECT_NE(close->GetComponent<Button>(), nullptr);
+}
+
+// A scene that patches the button of a template it holds gives the calls that count: a fault
+// in them is the scene's, and the template's calls it replaced are not checked.
+TEST_F(BoundButtonTest, APatchedButtonIsCheckedWithThePatch) {
+  const testing_support::TempFolder dir("patch");
+  std::filesystem::create_directories(dir.path() / "templates");
+  std::ofstream(dir.path() / "templates/Key.json") << R"({"name": "Key",
+      "components": [{"type": "Image"}, {"type": "ClickProbe"}, {"type": "Button", "onClick": [
+        {"target": "Key", "method": "OnSettingsClosed"},
+        {"target": "Key", "method": "OnSettingsClosed"}]}]})";
+  Boot(Options(dir.string()));
+  InstallUi(*engine);
+  auto scene = [](const std::string& method) {
+    return Json::parse(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Key", "template": "Key", "components": [{"type": "Button",
+          "onClick": [{"target": "Canvas/Key", "method": ")" +
+                       method + R"("}]}]}]}]})");
+  };
+  try {
+    SceneBuilder::BuildScene(engine->CreateScene("Bad"), scene("OnSettingClosed"), "Bad.json");
+    FAIL() << "expected a data error";
+  } catch (const DataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Bad.json: object 'Canvas/Key': field 'components[0].Button.onClick[0]': "
+                        "no component with a method 'OnSettingClosed' on 'Canvas/Key'"),
+              std::string::npos)
+        << what;
+  }
+  auto roots =
+      SceneBuilder::BuildScene(engine->CreateScene("Good"), scene("OnSettingsClosed"), "Good.json");
+  for (auto& r : roots) engine->Awaken(*r);
+  GameObject& key = roots.front()->transform().Find("Key")->gameObject();
+  key.GetComponent<Button>()->Press();
+  EXPECT_EQ(key.GetComponent<ClickProbe>()->calls, 1);
 }
 
 TEST_F(BoundButtonTest, ABadSpriteNameNamesFileObjectAndField) {

@@ -150,6 +150,9 @@ int main(int argc, char** argv) {
     options.dataDir = o.dataDir;
     engine::Engine e(options);
     StartHeadlessGame(e);
+    // The check the game runs at start-up, over every scene and template: a fault in the data
+    // is named once here instead of once by every game played.
+    e.CheckData();
     for (const char* list : {"levellists/Start", "levellists/Loop"}) {
       auto table = e.assets().LoadAsset<SpawnLevelTable>(list);
       for (int i = 0; i < table->GetLevelCount(); ++i) {
