@@ -32,7 +32,7 @@ int LevelManager::PlayedLevel() const {
 }
 
 void LevelManager::OnEnable() {
-  ResolveSceneLinks(false);
+  hud_.Resolve(false);
   SubscribeMarket();
   SubscribePopups();
   // Once per controller: a second activation must not make every win count twice.
@@ -78,7 +78,7 @@ void LevelManager::InitLevel(const std::vector<LevelTable::BallItem>& ballItems)
   SubscribePopups();
   ballInfos.clear();
   for (const auto& item : ballItems) ballInfos.emplace_back(item.amount);
-  ResolveSceneLinks(true);
+  hud_.Resolve(true);
   for (size_t i = 0; i < ballItems.size(); ++i) {
     if (_ballPanel) _ballPanel->AddBallButton(ballItems[i], static_cast<int>(i));
   }
@@ -93,28 +93,22 @@ void LevelManager::InitLevel(const std::vector<LevelTable::BallItem>& ballItems)
 }
 
 void LevelManager::OnTapToStart() {
-  ResolveSceneLinks(false);
+  hud_.Resolve(false);
   SetActiveBallPanel(true);
   SetActiveGamePanel(true);
-  if (!IsChallenge() && timerPanel) timerPanel->SetActive(false);
+  if (!IsChallenge()) hud_.SetTimerPanelActive(false);
 }
 
 void LevelManager::SetActiveBallPanel(bool isActive) {
-  if (_ballPanel) _ballPanel->gameObject().SetActive(isActive);
+  hud_.SetBallPanelActive(isActive);
 }
 
 void LevelManager::SetActiveGamePanel(bool isActive) {
-  if (gamePanel) gamePanel->gameObject().SetActive(isActive);
+  hud_.SetGamePanelActive(isActive);
 }
 
 void LevelManager::ShowTapToStart() {
-  ResolveSceneLinks(false);
-  if (tapToStartPanel) {
-    if (tapToStartPanel->gameObject().activeSelf()) tapToStartPanel->ShowLevel();
-    tapToStartPanel->gameObject().SetActive(true);
-  } else {
-    engine::Log::Warning("LevelManager: no tap-to-start panel to show");
-  }
+  hud_.ShowTapToStart();
 }
 
 void LevelManager::ResetPlay() {

@@ -22,10 +22,11 @@
 //  7. Next level. The end of the win popup calls CleanLevel (the controller calls it itself when
 //     the game has no win popup), which empties the level, builds the next one (back to 2) and
 //     then offers a skin, a new challenge or the tap-to-start panel.
-// The boom and shake tools are in LevelManagerTools.cpp, timed challenges (the lead-in, the
-// countdown, retry and give-up) in LevelManagerChallenge.cpp, won levels played again from the
-// level select in LevelManagerReplay.cpp, and the lookup of references that sit in other scene
-// files in LevelManagerSceneLinks.cpp.
+// The controller owns three helpers and forwards to them: LevelTools (the boom and shake tools),
+// ChallengeClock (a challenge's lead-in and countdown) and LevelHudLinks (the references that sit
+// in other scene files, and showing and hiding the panels). Entering, retrying and giving up a
+// challenge are in LevelManagerChallenge.cpp, the tools' button calls in LevelManagerTools.cpp,
+// won levels played again from the level select in LevelManagerReplay.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,7 +35,10 @@
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
+#include "levelplay/ChallengeClock.h"
+#include "levelplay/LevelHudLinks.h"
 #include "levelplay/LevelTable.h"
+#include "levelplay/LevelTools.h"
 #include "platform/Action.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -113,28 +117,8 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
 
   // Where references live that sit in another scene file than the controller (a reference in
   // data reaches only its own file): object paths in the loaded scenes, looked up when a level
-  // is built. An empty path leaves the reference as it is, except for the controller's
-  // one-of-a-kind partners (line, ball panel, tap-to-start panel, HUD), which are then found
-  // by their type.
-  struct SceneLinks {
-    std::string lineChecker, _ballPanel, tapToStartPanel, gamePanel, boomInstruction, restartButton,
-        boomButton, waitPanel, waitText, timerPanel, timeText;
-
-    template <class F>
-    static void Fields(F& f) {
-      f.Field("lineChecker", &SceneLinks::lineChecker);
-      f.Field("_ballPanel", &SceneLinks::_ballPanel);
-      f.Field("tapToStartPanel", &SceneLinks::tapToStartPanel);
-      f.Field("gamePanel", &SceneLinks::gamePanel);
-      f.Field("boomInstruction", &SceneLinks::boomInstruction);
-      f.Field("restartButton", &SceneLinks::restartButton);
-      f.Field("boomButton", &SceneLinks::boomButton);
-      f.Field("waitPanel", &SceneLinks::waitPanel);
-      f.Field("waitText", &SceneLinks::waitText);
-      f.Field("timerPanel", &SceneLinks::timerPanel);
-      f.Field("timeText", &SceneLinks::timeText);
-    }
-  };
+  // is built.
+  using SceneLinks = LevelHudLinks::Paths;
 
   // The names under which the engine calls the controller's methods: its named timers and the
   // scene's button bindings. Each is its method's own name, so searching for one finds the other.
@@ -290,9 +274,9 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   // Every ball that has entered play during the level, without duplicates.
   const std::vector<engine::Ref<Ball>>& ActiveBallList() const { return activeBallList; }
   const std::vector<int32_t>& RateList() const { return rateList; }
-  bool IsTimeout() const { return isTimeout; }
-  const engine::TweenHandle& CountdownTween() const { return countdownTween; }
-  const engine::TweenHandle& LeadInTween() const { return leadInTween; }
+  bool IsTimeout() const { return clock_.IsTimeout(); }
+  const engine::TweenHandle& CountdownTween() const { return clock_.CountdownTween(); }
+  const engine::TweenHandle& LeadInTween() const { return clock_.LeadInTween(); }
   // Whether a review flow has been asked for and not yet launched to its end.
   bool IsReviewPending() const { return _playReviewInfo.has_value(); }
 
@@ -314,16 +298,12 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   bool isChallenge = false;
 
  private:
-  // Reasons of the countdown's hold besides the popups on screen.
-  enum CountdownHold : uint8_t { kHoldTool = 1, kHoldWinCheck = 2 };
-
-  engine::Routine Delay(float time, std::function<void()> action);
   engine::Routine RequestReview();
-  void StartCountdown();
-  void HoldCountdown(CountdownHold reason, bool held);
-  // Pauses or resumes the countdown (and the lead-in) as the holds say.
-  void ApplyCountdownHolds();
   void OnPopupsChanged();
+  // The current challenge's time in seconds (0 without one).
+  static float ChallengeSeconds();
+  void OnChallengeTimeUp();
+  static void ShakePod();
   // Ends the challenge attempt in progress, if any: its lead-in, countdown and holds stop and
   // its panels go. Every level build does it first.
   void EndAttempt();
@@ -348,9 +328,6 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   void HidePlayUnderPopups();
   void SubscribeMarket();
   void SubscribePopups();
-  // Fills in the references still unset from `sceneLinks`; `reportMissing` warns (once) of a
-  // path that leads nowhere.
-  void ResolveSceneLinks(bool reportMissing);
   bool ValidIndex(int index, const char* operation) const;
 
   engine::Ref<BallPanel> _ballPanel;
@@ -358,27 +335,30 @@ class LevelManager : public ZintGames::MonoSingleton<LevelManager> {
   std::vector<int32_t> rateList;
   std::unique_ptr<engine::ReviewManager> _reviewManager;
   std::optional<engine::ReviewInfo> _playReviewInfo;
-  int32_t preval = -1;
-  bool isTimeout = false;
-  engine::TweenHandle countdownTween;
-  engine::TweenHandle leadInTween;
-  // The lead-in's one-second wait on "START"; 0 when none runs.
-  engine::RoutineId leadInWait = 0;
-  uint8_t countdownHolds = 0;
   // Checks in a row that found every count spent and a ball above the line.
   int32_t stuckChecks = 0;
   // This try's "level_fail" has been sent.
   bool failReported = false;
-  // The lead-in's last shown number.
-  int32_t leadInShown = -1;
-  // The bomb placed at the chosen ball, until it blasts.
-  engine::Ref<engine::GameObject> bomb;
   // The won level being played again, from 0.
   std::optional<int32_t> replayLevel;
   bool isRegistered = false;
   bool isMarketSubscribed = false;
   bool isPopupsSubscribed = false;
   mutable bool lineMissingReported = false;
-  bool linksReported = false;
-  std::optional<engine::Vector3> boomInstructionScale;
+
+  // The helpers, declared after every field they are handed.
+  LevelHudLinks hud_{{lineChecker, _ballPanel, tapToStartPanel, gamePanel, boomInstruction,
+                      restartButton, boomButton, waitPanel, waitText, timerPanel, timeText},
+                     sceneLinks};
+  ChallengeClock clock_{*this,
+                        {waitPanel, waitText, timerPanel, timeText},
+                        score,
+                        OnCountdownSecond,
+                        {&LevelManager::ChallengeSeconds, &LevelManager::AnyPopupOpen,
+                         [this] { OnChallengeTimeUp(); }}};
+  LevelTools tools_{{isBoomMode, isBoomWait, boomTemplate, boomInstruction, OnBoomCancelled},
+                    hud_,
+                    clock_,
+                    {[this] { return IsChallenge(); }, [this] { return CheckHasActiveBall(); },
+                     [this] { return IsInvoking(kCheckValid); }, &LevelManager::ShakePod}};
 };

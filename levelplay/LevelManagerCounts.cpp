@@ -12,7 +12,6 @@
 #include "levelplay/LineChecker.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "platform/ui/Button.h"
 
 using ZintGames::Popup::PopupManager;
 
@@ -27,12 +26,11 @@ void LevelManager::CheckValid() {
     // One thing at a time: a pod solved under a popup (the settings, the market, a challenge's
     // failed popup) waits for it to close before its win check opens; a challenge whose time
     // has run out cannot be won any more.
-    if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && isTimeout)) {
+    if (CheckBallAmount() && !AnyPopupOpen() && !(IsChallenge() && clock_.IsTimeout())) {
       CancelInvoke(kCheckValid);
-      if (IsChallenge()) HoldCountdown(kHoldWinCheck, true);
+      if (IsChallenge()) clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
       PopupManager::Open(popupWinCheckTemplate, {"LevelManager", "win check popup"});
-      if (restartButton) restartButton->SetInteractable(false);
-      if (boomButton) boomButton->SetInteractable(false);
+      hud_.DisableToolButtons();
       Events::OnValidAction();
       return;
     }
@@ -42,10 +40,7 @@ void LevelManager::CheckValid() {
     NoteStuck(CheckBallAmount() && !ballInfos.empty() && !isBoomMode && !isBoomWait);
     Events::OnNotValidAction();
   }
-  if (restartButton && !restartButton->interactable()) {
-    restartButton->SetInteractable(true);
-    if (boomButton) boomButton->SetInteractable(true);
-  }
+  hud_.ReenableToolButtons();
 }
 
 void LevelManager::NoteStuck(bool stuck) {
@@ -69,7 +64,7 @@ void LevelManager::ContinueCheckValid() {
   StartCheckValid();
   // The win check that paused the countdown was aborted by a falling ball: the clock runs on
   // with the check, or the attempt could never time out.
-  if (IsChallenge() && !isTimeout) HoldCountdown(kHoldWinCheck, false);
+  if (IsChallenge() && !clock_.IsTimeout()) clock_.SetHeld(ChallengeClock::kHoldWinCheck, false);
 }
 
 bool LevelManager::CheckBalls() const {

@@ -9,7 +9,6 @@
 #include "foundation/PopupManager.h"
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/TapToStartPanel.h"
 #include "market/Reward.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -68,8 +67,5 @@ void LevelManager::PayPendingWinWithoutPopup(const std::string& why) {
 }
 
 void LevelManager::HidePlayUnderPopups() {
-  ResolveSceneLinks(false);
-  if (tapToStartPanel) tapToStartPanel->gameObject().SetActive(false);
-  SetActiveGamePanel(false);
-  SetActiveBallPanel(false);
+  hud_.HidePlayUnderPopups();
 }

@@ -5,7 +5,6 @@
 
 #include "foundation/UserDataManager.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/TapToStartPanel.h"
 #include "platform/Log.h"
 
 void LevelManager::ReplayLevel(int level) {
@@ -19,7 +18,7 @@ void LevelManager::ReplayLevel(int level) {
   const std::optional<int32_t> wanted =
       level < stored ? std::optional<int32_t>(level) : std::nullopt;
   // The level already waiting on its start panel is not built again.
-  const bool waiting = tapToStartPanel && tapToStartPanel->gameObject().activeSelf();
+  const bool waiting = hud_.TapToStartShown();
   if (wanted == replayLevel && waiting) return;
   replayLevel = wanted;
   RebuildLevel();

@@ -22,8 +22,8 @@ void LevelManager::OnWin() {
   // The boom belongs to the level just won.
   CancelBoom();
   if (IsChallenge()) {
-    if (isTimeout) return;
-    HoldCountdown(kHoldWinCheck, true);
+    if (clock_.IsTimeout()) return;
+    clock_.SetHeld(ChallengeClock::kHoldWinCheck, true);
     SetActiveGamePanel(false);
     SetActiveBallPanel(false);
     PopupManager::Open(popupWinChallengeTemplate, {"LevelManager", "challenge won popup"});
@@ -114,7 +114,7 @@ void LevelManager::OpenWinPopup() {
 }
 
 void LevelManager::CleanLevel() {
-  if (timerPanel) timerPanel->SetActive(false);
+  hud_.SetTimerPanelActive(false);
   RebuildLevel();
 
   UserDataManager* user = UserDataManager::Instance();
