@@ -218,8 +218,11 @@ void SessionCheck::Paid(const Payment& p) {
   }
   // The payment's own commit is the one no line has explained yet: the sum starts from what
   // the file held before it.
-  const std::optional<double> from =
-      unlogged_ && *unlogged_ == p.balance && unloggedFrom_ ? unloggedFrom_ : balance_;
+  const bool fromFile = unlogged_ && *unlogged_ == p.balance && unloggedFrom_;
+  std::optional<double> from = fromFile ? unloggedFrom_ : balance_;
+  // A start-up that puts an odd stored balance right and pays a pending reward does both in one
+  // commit: the payment adds to the balance as start-up put it (within 0 to 1e15).
+  if (fromFile && unloggedMayBeStartup_) from = std::clamp(*from, 0.0, 1e15);
   if (from) {
     const double sum = *from + static_cast<double>(p.delta);
     const bool clamped = p.balance == 1e15 && sum >= 1e15;
